@@ -1,0 +1,87 @@
+// The STDIO module: screen set-up and colours with VEL.CFG, the writing
+// routines, key reading and the mouse, and the text-file routines with their
+// error trap. Rows and columns count from 1; row 25 is never written by the
+// clearing routines. The line editor and prompts are in console/input.h.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "console/number_text.h"
+
+// Key codes returned by ReadKey and WaitKey (one-character strings).
+namespace key {
+constexpr char kIns = 1, kHome = 2, kF5 = 3, kDel = 4, kEnd = 5, kPgDn = 6;
+constexpr char kBackspace = 8, kDown = 10, kUp = 11, kEnter = 13;
+constexpr char kLeft = 14, kRight = 15, kRightButton = 16;
+constexpr char kAltUp = 17, kAltDown = 18, kAltLeft = 19, kAltRight = 20;
+constexpr char kCtrlUp = 21, kCtrlDown = 22, kCtrlLeft = 23, kCtrlRight = 24;
+constexpr char kPgUp = 25, kCtrlPrtSc = 26, kEscape = 27;
+constexpr char kF1 = 28, kF2 = 29, kF3 = 30, kF4 = 31;
+}  // namespace key
+
+extern int textColour;
+extern int backColour;
+extern int savedTextColour;
+extern int savedBackColour;
+extern int clearAttribute;  // backColour x 16 + textColour
+extern int ioOk;            // -1 after a good file operation, 0 after a failed one
+extern int mouseState;      // -31999 no driver, 0 found, -1 ready
+
+// Start and end.
+bool InitConsole();      // true on a colour screen
+void RestoreConsole();
+
+// Writing at the cursor in the current colours (the PC's PRINT). Text that
+// reaches column 80 is cut there: nothing is written outside the grid and
+// nothing spills into the next row.
+void PrintText(const std::string& text);
+// The text, then a line end (cursor to column 1 of the next row).
+void PrintLine(const std::string& text = "");
+// A number in the number style: NumberText and one blank behind it (" 500 ").
+void PrintNumber(float value);
+void Locate(int row, int column);
+int CursorRow();
+int CursorColumn();
+void ShowCursor(bool visible);
+void Beep();
+
+// Screen routines.
+void ClearFromRow(int row);
+void ClearLineFromRow(int row);
+void ClearToScreenEnd();
+void ClearToLineEnd();
+void ClearScreen();
+void ApplyColours();
+void PrintReverse(const std::string& text);
+void PrintBright(const std::string& text);
+void PrintBlinking(const std::string& text);
+void PrintMarked(const std::string& text);
+void PrintCentred(const std::string& text);
+void BlankField(int n);
+
+// File routines. Names are matched in the current directory without regard to
+// case when opened (an exact match wins). A file opened for output ("O") is
+// written to a temporary file beside it and put in place by CloseFile (flushed,
+// fsynced, renamed); any failed write leaves the old file as it was, and CloseFile
+// then sets ioOk = 0. Append ("A") writes to the file itself.
+int OpenFile(const std::string& name, int number, const std::string& mode);
+std::string ReadItem(int number);   // "\x1a" at the end of the file
+std::string ReadLine(int number);   // "\x1a" at the end of the file
+void PrintTo(int number, const std::string& text);  // text and CR LF
+void CloseFile(int number);
+void DeleteFile(const std::string& name);
+void ListFiles(const std::string& pattern);
+// The name of an existing file in the current directory that matches without
+// regard to case (an exact match wins), or empty.
+std::string FindFileName(const std::string& name);
+
+// Keyboard and mouse.
+std::string ReadKey();   // one key code, or empty when none is waiting
+std::string WaitKey();   // waits for a key or a mouse button; upper-cased
+// Waits until ReadKey returns a key (no mouse); used by the editor and the menus.
+std::string NextKey();
+int MouseCall(int function, int& m2, int& m3, int& m4);
+
+// Puts every variable of the module back as it is before InitConsole (tests).
+void ResetConsoleState();

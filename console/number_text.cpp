@@ -1,0 +1,108 @@
+#include "console/number_text.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+std::string_view TrimBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+// Length of the leading number: optional sign, digits and one point, and an
+// exponent (E or D, optional sign, digits) when digits follow it.
+size_t LeadingNumberLength(std::string_view text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
+  bool digits = false, point = false;
+  while (i < text.size() && (IsDigit(text[i]) || (text[i] == '.' && !point))) {
+    if (text[i] == '.') point = true; else digits = true;
+    ++i;
+  }
+  if (!digits) return 0;
+  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+    size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
+    if (j < text.size() && IsDigit(text[j])) {
+      while (j < text.size() && IsDigit(text[j])) ++j;
+      i = j;
+    }
+  }
+  return i;
+}
+
+// The value of a leading number already delimited; exponent D is read as E.
+double ValueOf(std::string_view number) {
+  char buffer[64];
+  size_t n = number.size() < sizeof buffer - 1 ? number.size() : sizeof buffer - 1;
+  for (size_t i = 0; i < n; ++i) buffer[i] = (number[i] == 'D' || number[i] == 'd') ? 'E' : number[i];
+  buffer[n] = 0;
+  return std::strtod(buffer, nullptr);
+}
+
+// A text whose leading number is 0 is a zero only when it reads as one:
+// a sign first, a point in position 1 or 2, and then a "0".
+bool ReallyZero(std::string_view text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '0') return true;
+    if ((c == '+' || c == '-') && i == 0) continue;
+    if (c == '.' && i <= 1) continue;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+float ParseNumber(std::string_view text) {
+  text = TrimBlanks(text);
+  if (text.empty()) return 0.0f;
+  size_t length = LeadingNumberLength(text);
+  double value = length ? ValueOf(text.substr(0, length)) : 0.0;
+  if (value == 0.0) return ReallyZero(text) ? 0.0f : kNoNumber;
+  float single = static_cast<float>(value);
+  if (!std::isfinite(single)) return kNoNumber;
+  return single;
+}
+
+bool InRange(float lowest, float value, float highest) { return lowest <= value && value <= highest; }
+
+std::string ShortestText(float value) {
+  if (value == 0.0f || !std::isfinite(value)) return "0";
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.7g", static_cast<double>(value));
+  std::string text = buffer;
+  std::string exponent;
+  if (auto e = text.find('e'); e != std::string::npos) {
+    // e+07 -> E+07: sign and at least two digits, as printed by the PC.
+    int power = std::atoi(text.c_str() + e + 1);
+    char tail[8];
+    std::snprintf(tail, sizeof tail, "E%c%02d", power < 0 ? '-' : '+', std::abs(power));
+    exponent = tail;
+    text.erase(e);
+  }
+  if (text.find('.') != std::string::npos) {
+    while (text.back() == '0') text.pop_back();
+    if (text.back() == '.') text.pop_back();
+  }
+  if (text.compare(0, 2, "0.") == 0) text.erase(0, 1);
+  else if (text.compare(0, 3, "-0.") == 0) text.erase(1, 1);
+  return text + exponent;
+}
+
+std::string NumberText(float value) { return (value < 0 ? "" : " ") + ShortestText(value); }
+
+std::string RoundText(std::string_view text, int decimals) {
+  float factor = std::pow(10.0f, static_cast<float>(decimals));
+  float value = ParseNumber(text);
+  float rounded = std::floor(value * factor + 0.5f) / factor;
+  if (rounded == 0.0f) rounded = 0.0f;  // no "-0"
+  return ShortestText(rounded);
+}

@@ -1,0 +1,32 @@
+#include "console/pc/headless.h"
+
+namespace pc {
+
+VideoMemory video;
+
+const uint8_t kStandardPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+void ResetVideo() {
+  for (auto& row : video.cells)
+    for (auto& cell : row) cell = Cell{};
+  video.cursorRow = 0;
+  video.cursorColumn = 0;
+  video.cursorVisible = true;
+  for (int i = 0; i < 16; ++i) video.palette[i] = kStandardPalette[i];
+}
+
+namespace {
+std::unique_ptr<Machine>& slot() {
+  static std::unique_ptr<Machine> current;
+  return current;
+}
+}  // namespace
+
+Machine& machine() {
+  if (!slot()) slot() = std::make_unique<HeadlessMachine>();
+  return *slot();
+}
+
+void SetMachine(std::unique_ptr<Machine> newMachine) { slot() = std::move(newMachine); }
+
+}  // namespace pc

@@ -1,0 +1,92 @@
+#include "core/state.h"
+
+#include "console/console.h"
+#include "formula/formula.h"
+#include "menu/menu.h"
+#include "menu/menu_tables.h"
+#include "edit/record_commands.h"
+
+std::string recordData[kMaxRecords + 1][kMaxFields + 1];
+int recordOrder[kMaxRecords + 1];
+std::string fieldFormula[kMaxFields + 1];
+int recordCount = 0;
+int fieldCount = 0;
+std::string currentFileName;
+std::string loadFileName;
+std::string otherFileName;
+int dataChanged = 0;
+int mergeBase = 0;
+std::string menuChoice;
+bool colourScreen = true;
+
+std::string printPrompts[19];
+std::string labelFormatName[6];
+
+float workValues[kMaxRecords + 1];
+float groupTotals[kMaxFields + 1];
+
+int FieldKind(const std::string& name) {
+  if (name.empty()) return kText;
+  switch (name.back()) {
+    case '#': return kInteger;
+    case '$': return kCurrency;
+    case '!': return kReal;
+    case '@': return kTime;
+    default: return kText;
+  }
+}
+
+void FillStartUpTables() {
+  static const char* const prompts[19] = {
+      "",
+      "Current line length",
+      "Field spacing  1..9",
+      "Line  spacing  0..9",
+      "Totals  0=NO 1=YES 2=Subtotal",
+      "Page breakpoint  0=NO  1=YES",
+      "Subtotal/Breakpoint  FIELD #",
+      "Copies  1..50",
+      "First record   :  You have   ",
+      "",
+      "Margin setting  0..20",
+      "Store subtotals  0=NO  1=YES",
+      "TITLE1",
+      "TITLE2",
+      "TITLE3",
+      "TITLE4",
+      "LASER Pitch: 0, 10, 12, or 16",
+      "Where 0=REPORT, 1=VIEW, 2=PRN",
+      "Form: 0=PORTRAIT, 1=LANDSCAPE"};
+  for (int i = 0; i < 19; ++i) printPrompts[i] = prompts[i];
+  static const char* const labels[6] = {"", "5 line - one up", "5 line - three up",
+                                        "8 line - one up", "8 line - three up", "5 line - one up"};
+  for (int i = 0; i < 6; ++i) labelFormatName[i] = labels[i];
+}
+
+void ResetDatabaseState() {
+  for (auto& row : recordData)
+    for (auto& cell : row) cell.clear();
+  for (int& entry : recordOrder) entry = 0;
+  for (auto& formula : fieldFormula) formula.clear();
+  recordCount = 0;
+  fieldCount = 0;
+  currentFileName.clear();
+  loadFileName.clear();
+  otherFileName.clear();
+  dataChanged = 0;
+  mergeBase = 0;
+  menuChoice.clear();
+  colourScreen = true;
+  for (float& v : workValues) v = 0;
+  for (float& v : groupTotals) v = 0;
+  FillStartUpTables();
+}
+
+void ResetProgramState() {
+  ResetConsoleState();
+  ResetMenuToolState();
+  ResetMenuTables();
+  ResetFormulaTable();
+  ResetRecordCommandState();
+  ResetDatabaseState();
+}

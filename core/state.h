@@ -1,0 +1,46 @@
+// The program state of the record manager: the record store, the file names,
+// the tables filled at start-up and the shared work tables. All of it is global
+// and lives for the whole run.
+#pragma once
+
+#include <string>
+
+constexpr int kMaxRecords = 500;
+constexpr int kMaxFields = 18;
+
+// recordData[r][f]: field f of stored row r; row 0 holds the field names. Column 0 unused.
+extern std::string recordData[kMaxRecords + 1][kMaxFields + 1];
+// recordOrder[i]: the row that is record number i as the user sees it. Entry 0 is 0.
+extern int recordOrder[kMaxRecords + 1];
+// Formula text per field 1..18 (empty: a plain field). Compiled code is in formula/formula.h.
+extern std::string fieldFormula[kMaxFields + 1];
+extern int recordCount;
+extern int fieldCount;
+extern std::string currentFileName;  // with ".DAR"; empty: no data in memory
+extern std::string loadFileName;     // typed for Load and Create
+extern std::string otherFileName;    // typed for Save, Delete and Merge
+extern int dataChanged;              // 1: unsaved changes
+extern int mergeBase;                // records already in memory when a file is read
+extern std::string menuChoice;       // letter of the last menu choice
+extern bool colourScreen;            // InitConsole's answer
+
+extern std::string printPrompts[19];
+extern std::string labelFormatName[6];
+
+// Shared work tables (each use fills what it reads).
+extern float workValues[kMaxRecords + 1];  // search hits, sort values, grand totals, label fields
+extern float groupTotals[kMaxFields + 1];  // group totals, second label fields
+
+enum FieldKindCode { kText = 0, kInteger = 1, kCurrency = 2, kReal = 3, kTime = 4 };
+// The kind from the last character of a field name: # $ ! @, anything else Text.
+int FieldKind(const std::string& name);
+inline bool IsNumericKind(int kind) { return kind != kText; }
+
+// The cell of record number i (through recordOrder) and field f.
+inline std::string& RecordCell(int i, int f) { return recordData[recordOrder[i]][f]; }
+
+// Every table and variable of the program, all modules, back as start-up leaves them (tests).
+void ResetProgramState();
+// The state of this module alone, as start-up leaves it (called by ResetProgramState).
+void ResetDatabaseState();
+void FillStartUpTables();

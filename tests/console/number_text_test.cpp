@@ -1,0 +1,42 @@
+#include "console/number_text.h"
+
+#include <gtest/gtest.h>
+
+TEST(ParseNumber, ReadsTheLeadingNumberOrGivesTheMarker) {
+  struct Case { const char* text; float value; };
+  const Case cases[] = {
+      {"", 0}, {"  ", 0}, {"abc", kNoNumber}, {"0", 0}, {"-.0", 0}, {"12abc", 12},
+      {" 3.5 ", 3.5f}, {"-2", -2}, {"+.25", .25f}, {"1E3", 1000}, {"1e3x", 1000},
+      {"0abc", 0}, {"a0", kNoNumber}, {"-x", kNoNumber}, {"1 2", 1}, {"1E", 1},
+      {"1E99", kNoNumber}, {".", 0}, {"..5", kNoNumber},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.value) << "text: [" << c.text << "]";
+}
+
+TEST(ShortestText, WritesUpToSevenDigitsWithoutLeadingZero) {
+  struct Case { float value; const char* text; };
+  const Case cases[] = {
+      {3, "3"}, {2.5f, "2.5"}, {.25f, ".25"}, {-.5f, "-.5"}, {0, "0"}, {-0.0f, "0"},
+      {1.0f / 3, ".3333333"}, {2.0f / 3, ".6666667"}, {3.3333f, "3.3333"}, {1234567, "1234567"},
+      {10000000, "1E+07"}, {12345678, "1.234568E+07"}, {.0001f, ".0001"}, {.00001f, "1E-05"},
+      {-1234.5f, "-1234.5"}, {300000, "300000"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShortestText(c.value), c.text) << "value " << c.value;
+}
+
+TEST(NumberText, PutsABlankForTheSign) {
+  EXPECT_EQ(NumberText(5), " 5");
+  EXPECT_EQ(NumberText(-2.5f), "-2.5");
+  EXPECT_EQ(NumberText(0), " 0");
+}
+
+TEST(RoundText, TakesTheFloorOfValueTimesFactorPlusHalf) {
+  struct Case { const char* text; int decimals; const char* rounded; };
+  const Case cases[] = {
+      {"2.5", 0, "3"}, {"-2.5", 0, "-2"}, {"-2.7", 0, "-3"}, {"-.4", 0, "0"},
+      {"3.333333", 4, "3.3333"}, {"3.333333", 2, "3.33"}, {"12.5", 2, "12.5"},
+      {"300000.7", 0, "300001"}, {"-.001", 2, "0"}, {"1.005", 2, "1.01"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RoundText(c.text, c.decimals), c.rounded) << c.text << " to " << c.decimals;
+}

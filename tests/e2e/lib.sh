@@ -1,0 +1,59 @@
+# Helpers for end-to-end tests: the built programs run in a private tmux server.
+# Source this file; DARV_BUILD names the build directory (default: build/ beside the source).
+set -euo pipefail
+DARV_SOURCE=${DARV_SOURCE:-$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)}
+DARV_BUILD=${DARV_BUILD:-$DARV_SOURCE/build}
+E2E_SOCKET="darv-e2e-$$-$RANDOM"
+E2E_DIR=$(mktemp -d)
+E2E_FAILED=0
+
+e2e_tmux() { tmux -L "$E2E_SOCKET" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+  e2e_tmux kill-server 2>/dev/null || true
+  rm -rf "$E2E_DIR"
+}
+trap e2e_cleanup EXIT
+
+# e2e_start COLUMNS ROWS COMMAND...: runs the command in $E2E_DIR in a new session "t".
+e2e_start() {
+  local cols=$1 rows=$2
+  shift 2
+  e2e_tmux new-session -d -s t -x "$cols" -y "$rows" -c "$E2E_DIR" \
+    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color $* ; echo '[exit '\$?']'; sleep 600"
+  e2e_tmux set-option -t t status off >/dev/null
+  e2e_tmux resize-window -t t -x "$cols" -y "$rows" 2>/dev/null || true
+}
+
+# e2e_keys KEY...: tmux send-keys (names like Enter, Up, or literal text with -l).
+e2e_keys() { e2e_tmux send-keys -t t "$@"; }
+e2e_type() { e2e_tmux send-keys -t t -l "$1"; }
+
+e2e_screen() { e2e_tmux capture-pane -t t -p; }
+# The screen with SGR attributes, for colour and reverse-video checks.
+e2e_screen_escapes() { e2e_tmux capture-pane -t t -p -e; }
+
+# e2e_wait_for TEXT [SECONDS]: waits until the screen shows TEXT (fixed string).
+e2e_wait_for() {
+  local text=$1 limit=${2:-10} i
+  for ((i = 0; i < limit * 20; i++)); do
+    if e2e_screen | grep -qF -- "$text"; then return 0; fi
+    sleep 0.05
+  done
+  echo "timed out waiting for: $text" >&2
+  echo "---- screen ----" >&2
+  e2e_screen >&2
+  return 1
+}
+
+# e2e_row N: screen row N (1-based), trailing blanks removed.
+e2e_row() { e2e_screen | sed -n "${1}p" | sed 's/[[:space:]]*$//'; }
+
+# e2e_check DESCRIPTION COMMAND...: records a failure instead of stopping.
+e2e_check() {
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what" >&2; E2E_FAILED=1; fi
+}
+
+e2e_finish() { exit "$E2E_FAILED"; }

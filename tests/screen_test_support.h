@@ -1,0 +1,22 @@
+// Support for screen tests: a fresh headless machine, program state as start-up
+// leaves it, and a way to run a command until its key script is used up.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "console/pc/headless.h"
+
+// Installs a headless machine, blanks the grid and resets every table. Returns the machine.
+pc::HeadlessMachine& StartScreenTest();
+
+// Runs the action; a wait for a key after the script is used up ends it.
+// Returns true when the action returned by itself, false when the script ran out.
+bool RunUntilScriptEnds(const std::function<void()>& action);
+
+// Makes a fresh empty directory under the system's temp folder, changes into it,
+// and returns its path (each test gets its own).
+std::string EnterScratchDirectory();
+// The bytes of a file, or "<missing>".
+std::string FileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, const std::string& bytes);
