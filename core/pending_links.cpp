@@ -3,6 +3,7 @@
 // definition overrides its stand-in; this file goes once every module is on main.
 #include "browse/view.h"
 #include "console/console.h"
+#include "console/pc/terminal.h"
 #include "core/file_menu.h"
 #include "edit/record_commands.h"
 #include "formula/formula.h"
@@ -20,3 +21,9 @@ DARV_PENDING void FileMenu() {}
 DARV_PENDING void EditMenu() {}
 DARV_PENDING void ViewRecords() {}
 DARV_PENDING void AddNewRecords() {}
+
+namespace pc {
+DARV_PENDING bool StartTerminal() { return false; }
+DARV_PENDING void StopTerminal() {}
+DARV_PENDING void EmergencyRestore() {}
+}  // namespace pc

@@ -1,0 +1,21 @@
+// The real terminal as the PC's screen and keyboard: raw mode, the presenter that
+// shows the video grid, the key decoder, xterm mouse reporting, and the restore of
+// the terminal on every way out.
+#pragma once
+
+namespace pc {
+
+// Puts the terminal in raw mode, installs the terminal machine as pc::machine(),
+// and arranges that the terminal is restored on exit, SIGTERM and SIGHUP.
+// Returns false (and changes nothing) when stdin or stdout is not a terminal.
+bool StartTerminal();
+
+// Shows the last grid, then puts back termios, cursor, colours and mouse
+// reporting. Safe to call more than once.
+void StopTerminal();
+
+// The restore of StopTerminal using only async-signal-safe calls, for the
+// handlers of crash signals.
+void EmergencyRestore();
+
+}  // namespace pc
