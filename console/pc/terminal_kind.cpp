@@ -25,7 +25,7 @@ ColourMode ColourModeFor(const char* noColor, const char* colorTerm, const char*
 bool ReportsXtermMouse(const char* term) {
   std::string_view name = term ? term : "";
   if (name == "st" || name.starts_with("st-")) return true;
-  for (std::string_view family : {"xterm", "screen", "tmux", "rxvt", "alacritty", "kitty", "foot", "wezterm",
+  for (std::string_view family : {"xterm", "screen", "tmux", "rxvt", "stterm", "alacritty", "kitty", "foot", "wezterm",
                                   "contour", "mintty", "putty", "gnome", "konsole", "vte", "iterm"})
     if (name.starts_with(family)) return true;
   return false;
