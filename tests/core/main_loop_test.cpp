@@ -23,6 +23,8 @@ std::string Trimmed(const std::string& text) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 std::string RowFrom(int row, int column) { return Trimmed(pc::TextAt(row, column, 81 - column)); }
+// The message line from column 10, inside the box.
+std::string MessageText() { return Trimmed(pc::TextAt(2, 10, 70)); }
 
 bool WorkAreaBlank() {
   for (int row = 4; row <= 24; ++row)
@@ -67,7 +69,7 @@ TEST(StartUp, ShowsTheIntroductionUnderTheMainMenu) {
   StartScreenTest();
   EXPECT_FALSE(RunUntilScriptEnds([] { StartUp(); }));
   EXPECT_EQ(pc::RowText(1), "\xDA\xC4" + menuBar[0] + std::string(22, '\xC4') + "\xBF");
-  EXPECT_EQ(RowFrom(2, 10), "... Filing functions - Load Create Save Merge etc.");
+  EXPECT_EQ(MessageText(), "... Filing functions - Load Create Save Merge etc.");
   EXPECT_EQ(pc::RowText(3), "\xC0" + std::string(78, '\xC4') + "\xD9");
   EXPECT_EQ(RowFrom(5, 33), "--- D A R V  ---");
   EXPECT_EQ(RowFrom(7, 17), "--- Varnolith ---");
@@ -83,7 +85,7 @@ TEST(MainLoop, RefusesTheDataCommandsWithoutData) {
     pc::HeadlessMachine& machine = StartScreenTest();
     machine.Type(choice);
     EXPECT_FALSE(RunUntilScriptEnds([] { StartUp(); }));
-    EXPECT_EQ(RowFrom(2, 10), "... ERROR: Select FILE or QUIT option only...") << choice;
+    EXPECT_EQ(MessageText(), "... ERROR: Select FILE or QUIT option only...") << choice;
     EXPECT_EQ(pc::TextAt(1, 3, 10), "  Resume  ") << choice;
     EXPECT_EQ(RowFrom(5, 33), "--- D A R V  ---") << "work area untouched for " << choice;
 
@@ -92,7 +94,7 @@ TEST(MainLoop, RefusesTheDataCommandsWithoutData) {
     again.Type(std::string(choice) + "r");
     EXPECT_FALSE(RunUntilScriptEnds([] { StartUp(); }));
     EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]) << choice;
-    EXPECT_EQ(RowFrom(2, 10), "... Filing functions - Load Create Save Merge etc.") << choice;
+    EXPECT_EQ(MessageText(), "... Filing functions - Load Create Save Merge etc.") << choice;
     EXPECT_EQ(again.beeps, 1) << choice;
   }
 }
@@ -208,7 +210,7 @@ TEST(SeriousError, AnEscapedExceptionOrCrashShowsTheScreenThenQuits) {
     EXPECT_FALSE(RunUntilScriptEnds([body] { RunGuarded(body); })) << c.errorLine;
     EXPECT_EQ(RowFrom(5, 1), "Please write down the following and report it to the author of DARV:");
     EXPECT_EQ(RowFrom(7, 1), c.errorLine);
-    EXPECT_EQ(RowFrom(2, 10), "... ERROR: A serious error has occurred !!!");
+    EXPECT_EQ(MessageText(), "... ERROR: A serious error has occurred !!!");
     EXPECT_EQ(pc::TextAt(1, 3, 10), "  Resume  ");
     EXPECT_EQ(machine.beeps, 1) << c.errorLine;
   }
@@ -273,7 +275,7 @@ namespace {
 class CrashingMachine : public pc::HeadlessMachine {
  public:
   std::optional<pc::KeyStroke> PollKey() override {
-    if (pc::TextAt(2, 10, 44) == "... ERROR: A serious error has occurred !!!") {
+    if (MessageText() == "... ERROR: A serious error has occurred !!!") {
       std::fputs("second crash on the serious-error screen\n", stderr);
       raise(SIGSEGV);
     }

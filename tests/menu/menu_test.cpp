@@ -93,10 +93,10 @@ TEST(RunMenu, HighlightsTheCurrentItemInReverse) {
   DrawMenuBox();
   machine.Press(pc::bios::kRight);
   EXPECT_FALSE(RunUntilScriptEnds([] { ShowMenu(0); }));
-  // " File  Edit ..." from column 3: " Edit " is in columns 8 to 13.
+  // " File  Edit ..." from column 3: " Edit " is in columns 9 to 14.
   EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]);
   for (int column = 3; column <= 57; ++column) {
-    uint8_t expected = column >= 8 && column <= 13 ? kReverse : kNormal;
+    uint8_t expected = column >= 9 && column <= 14 ? kReverse : kNormal;
     EXPECT_EQ(pc::AttributeAt(1, column), expected) << "column " << column;
   }
   EXPECT_EQ(pc::TextAt(1, 1, 2), "\xDA\xC4");
