@@ -104,7 +104,7 @@ int AskWhichRecord(const std::string& title) {
   ShowTitle(title);
   ShowRecordCount();
   AskRecordNumber();
-  if (menuChoice == "Q") return 0;
+  if (firstRecord == 0) return 0;  // the prompt's 0: menuChoice is "Q"
   ClearMessageLine();
   ShowTitle(title + " #" + NumberText(static_cast<float>(firstRecord)));
   return firstRecord;
