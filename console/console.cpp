@@ -109,8 +109,10 @@ void WaitForRelease(Held held) {
 }  // namespace
 
 uint8_t CellAttribute(int text, int back) {
+  // The cell has three bits of background: 8..15 show as 0..7 (14 as 6, which
+  // start-up makes yellow through the palette) and never turn on blinking.
   int foreground = text & 15;
-  int attribute = ((back & 15) << 4) | foreground;
+  int attribute = ((back & 7) << 4) | foreground;
   if (text >= 16 && text <= 31) attribute |= 0x80;
   return static_cast<uint8_t>(attribute);
 }
@@ -394,7 +396,8 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The names of the regular files of a directory (empty: the current one), sorted.
+// The names of the regular files of a directory (empty: the current one), sorted
+// without regard to case.
 std::vector<std::string> DirectoryFiles(const std::string& directory) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
@@ -405,7 +408,8 @@ std::vector<std::string> DirectoryFiles(const std::string& directory) {
     if (IsRegularFile(directory + name)) names.push_back(name);
   }
   ::closedir(dir);
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
   return names;
 }
 

@@ -66,8 +66,8 @@ void PrintBlinking(const std::string& text);
 void PrintMarked(const std::string& text);
 void PrintCentred(const std::string& text);
 void BlankField(int n);
-// The cell attribute of a colour pair: back x 16 + text, where a text colour of
-// 16 to 31 is text - 16 blinking (the top bit).
+// The cell attribute of a colour pair: the background's low three bits x 16 +
+// text, where a text colour of 16 to 31 is text - 16 blinking (the top bit).
 uint8_t CellAttribute(int text, int back);
 
 // File routines. Names are matched in the current directory without regard to
