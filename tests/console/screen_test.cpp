@@ -95,6 +95,12 @@ TEST(Clearing, BlanksWithTheClearAttributeAndNeverTouchesRow25) {
   EXPECT_EQ(CursorRow(), 15);
   EXPECT_EQ(CursorColumn(), 1);
 
+  Locate(25, 3);
+  ClearToLineEnd();
+  ClearLineFromRow(25);
+  ClearFromRow(25);
+  EXPECT_EQ(TrimmedText(25), std::string(80, 'x'));
+
   ShowCursor(false);
   ClearScreen();
   EXPECT_EQ(TrimmedText(1), "");
