@@ -69,6 +69,7 @@ TEST(Readers, TakeCrLfAndLfStopAtByte26AndKeepCodePage437Bytes) {
       {"one\r\ntwo\r\n", {"one", "two"}},
       {"one\ntwo\n", {"one", "two"}},
       {"one\r\ntwo", {"one", "two"}},
+      {"one\rtwo\r", {"one", "two"}},
       {"one\r\n\x1atwo\r\n", {"one"}},
       {"a, b\r\n\r\n", {"a, b", ""}},
       {"caf\x82 \xc4\xc4\r\n", {"caf\x82 \xc4\xc4"}},
