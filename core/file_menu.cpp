@@ -98,10 +98,9 @@ void ShowFileList() {
 
 void ShowFieldLine(int field) {
   Locate(field + 5, 1);
-  PrintText("FIELD # " + PadLeft(std::to_string(field), 2) + " :" +
-            PadRight(recordData[0][field], 30) + " ");
-  PrintText("\xB3");
-  PrintText(" " + PadRight(fieldFormula[field], 25));
+  // Columns 1-13 the number, 14-43 the name, 45 the bar, 47-71 the formula.
+  PrintText("FIELD # " + PadLeft(std::to_string(field), 2) + " : " +
+            PadRight(recordData[0][field], 30) + " \xB3 " + PadRight(fieldFormula[field], 25));
 }
 
 void ShowFieldList() {
