@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/number_text.h"
+#include "console/pc/pc.h"
 
 // Key codes returned by ReadKey and WaitKey (one-character strings).
 namespace key {
@@ -29,8 +30,12 @@ extern int ioOk;            // -1 after a good file operation, 0 after a failed 
 extern int mouseState;      // -31999 no driver, 0 found, -1 ready
 
 // Start and end.
-bool InitConsole();      // true on a colour screen
+// Reads VEL.CFG (from ColourFilePath) unless the screen is monochrome, clears
+// the screen and detects the mouse. True on a colour screen.
+bool InitConsole();
 void RestoreConsole();
+// The colour file: the directory in VEL, "/", "VEL.CFG" (just "VEL.CFG" when VEL is unset).
+std::string ColourFilePath();
 
 // Writing at the cursor in the current colours (the PC's PRINT). Text that
 // reaches column 80 is cut there: nothing is written outside the grid and
@@ -40,6 +45,8 @@ void PrintText(const std::string& text);
 void PrintLine(const std::string& text = "");
 // A number in the number style: NumberText and one blank behind it (" 500 ").
 void PrintNumber(float value);
+// Column 81 is the place behind a row written to its end: CursorColumn gives it
+// there, and Locate takes it (nothing more is written on that row).
 void Locate(int row, int column);
 int CursorRow();
 int CursorColumn();
@@ -59,6 +66,9 @@ void PrintBlinking(const std::string& text);
 void PrintMarked(const std::string& text);
 void PrintCentred(const std::string& text);
 void BlankField(int n);
+// The cell attribute of a colour pair: back x 16 + text, where a text colour of
+// 16 to 31 is text - 16 blinking (the top bit).
+uint8_t CellAttribute(int text, int back);
 
 // File routines. Names are matched in the current directory without regard to
 // case when opened (an exact match wins). A file opened for output ("O") is
@@ -77,6 +87,8 @@ void ListFiles(const std::string& pattern);
 std::string FindFileName(const std::string& name);
 
 // Keyboard and mouse.
+// The key code of a BIOS keystroke (the table above), or empty for a key that gives none.
+std::string KeyCodeOf(pc::KeyStroke stroke);
 std::string ReadKey();   // one key code, or empty when none is waiting
 std::string WaitKey();   // waits for a key or a mouse button; upper-cased
 // Waits until ReadKey returns a key (no mouse); used by the editor and the menus.
