@@ -36,8 +36,9 @@ std::string Quoted(const std::string& text) {
   return line;
 }
 
-// A count line: a whole number of 0 or more, else -1.
+// A count line: a whole number of 0 or more, else -1 (an empty line too).
 int CountValue(const std::string& item) {
+  if (item.empty()) return -1;
   float value = ParseNumber(item);
   if (value == kNoNumber || value < 0 || value != std::floor(value)) return -1;
   if (value > 1e6f) return 1000000;  // far beyond every limit; keeps the int in range
@@ -145,7 +146,10 @@ bool SaveDatabase(const std::string& fileName) {
     write(std::to_string(fieldCount));
     for (int f = 1; f <= fieldCount; ++f) {
       std::string line = recordData[0][f];
-      if (!fieldFormula[f].empty()) line += "!!" + fieldFormula[f];
+      // A name holding "!!" (only an outside file can bring one) is followed by
+      // "!!" even without a formula, so it reads back as it was.
+      if (!fieldFormula[f].empty() || line.find("!!") != std::string::npos)
+        line += "!!" + fieldFormula[f];
       write(Quoted(line));
     }
     for (int r = 1; r <= recordCount; ++r) {

@@ -13,31 +13,13 @@
 #include "core/state.h"
 #include "formula/formula.h"
 #include "screen_test_support.h"
+#include "tests/core/database_snapshot.h"
 
 namespace {
 
 const std::filesystem::path kSourceDir = std::filesystem::path(__FILE__).parent_path();
 
 std::string GoldenBytes() { return FileBytes((kSourceDir / "data" / "GOLDEN.DAR").string()); }
-
-// Everything a read may change.
-struct Snapshot {
-  std::vector<std::string> cells;
-  std::vector<int> order;
-  std::vector<std::string> formulas;
-  int records, fields;
-  bool operator==(const Snapshot&) const = default;
-};
-
-Snapshot TakeSnapshot() {
-  Snapshot s;
-  for (auto& row : recordData) s.cells.insert(s.cells.end(), std::begin(row), std::end(row));
-  s.order.assign(std::begin(recordOrder), std::end(recordOrder));
-  s.formulas.assign(std::begin(fieldFormula), std::end(fieldFormula));
-  s.records = recordCount;
-  s.fields = fieldCount;
-  return s;
-}
 
 // The database of GOLDEN.DAR, with its two records stored the other way round
 // and sorted back by recordOrder, so the file shows the order the user sees.
@@ -115,7 +97,7 @@ TEST_F(DatabaseFileTest, LoadReadsEveryPartAndSavesBackTheSameBytes) {
 TEST_F(DatabaseFileTest, LineEndVariantsAndTrailingBytesLoadTheSame) {
   WriteFileBytes("GOLDEN.DAR", GoldenBytes());
   ASSERT_TRUE(Read("GOLDEN.DAR"));
-  Snapshot expected = TakeSnapshot();
+  DatabaseSnapshot expected = TakeSnapshot();
 
   std::string lfOnly;
   for (char c : GoldenBytes())
@@ -132,7 +114,7 @@ TEST_F(DatabaseFileTest, LineEndVariantsAndTrailingBytesLoadTheSame) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    StartScreenTest();
+    machine = &StartScreenTest();
     WriteFileBytes("VARIANT.DAR", c.bytes);
     ASSERT_TRUE(Read("VARIANT.DAR"));
     EXPECT_EQ(TakeSnapshot(), expected);
@@ -168,12 +150,12 @@ TEST_F(DatabaseFileTest, DamagedFilesAreRefusedAndMemoryStaysAsItWas) {
   for (bool merge : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + (merge ? " (merge)" : " (load)"));
-      StartScreenTest();
+      machine = &StartScreenTest();
       WriteFileBytes("GOLDEN.DAR", GoldenBytes());
       ASSERT_TRUE(Read("GOLDEN.DAR"));
       recordOrder[1] = 2;  // sorted: a refused merge must not undo it either
       recordOrder[2] = 1;
-      Snapshot before = TakeSnapshot();
+      DatabaseSnapshot before = TakeSnapshot();
       WriteFileBytes("DAMAGED.DAR", c.bytes);
 
       EXPECT_NE(ErrorShownBy([&] { Read("DAMAGED.DAR", merge); }).find("ERROR: " + c.message),
@@ -194,7 +176,7 @@ TEST_F(DatabaseFileTest, MergeIsRefusedWholeWhenTheRecordsWouldPass500) {
   WriteFileBytes("R250.DAR", fileOf(250));
   WriteFileBytes("R251.DAR", fileOf(251));
   ASSERT_TRUE(Read("R250.DAR"));
-  Snapshot before = TakeSnapshot();
+  DatabaseSnapshot before = TakeSnapshot();
 
   machine->Type("\r");
   EXPECT_FALSE(Read("R251.DAR", true));
@@ -249,7 +231,7 @@ TEST_F(DatabaseFileTest, AFormulaThatFailsToCompileIsKeptButNotCalculated) {
   WriteFileBytes("BROKEN.DAR", bytes);
   EXPECT_NE(ErrorShownBy([] { Read("BROKEN.DAR"); }).find("ERROR: "), std::string::npos);
 
-  StartScreenTest();
+  machine = &StartScreenTest();
   machine->Type("\r");
   ASSERT_TRUE(Read("BROKEN.DAR"));
   EXPECT_EQ(fieldFormula[2], "F1+");
@@ -274,8 +256,9 @@ TEST_F(DatabaseFileTest, AFailedSaveKeepsTheOldFile) {
   small.rlim_cur = 64;
   auto oldSignal = signal(SIGXFSZ, SIG_IGN);
   setrlimit(RLIMIT_FSIZE, &small);
+  machine->Type("\r");  // the console's own report of the failed write
   std::string shown = ErrorShownBy([] { SaveDatabase("OLD.DAR"); });
-  machine->Type("\r");
+  machine->Type("\r\r");
   bool saved64 = SaveDatabase("OLD.DAR");
   setrlimit(RLIMIT_FSIZE, &saved);
   signal(SIGXFSZ, oldSignal);
@@ -284,7 +267,7 @@ TEST_F(DatabaseFileTest, AFailedSaveKeepsTheOldFile) {
   EXPECT_EQ(FileBytes("OLD.DAR"), old);
 
   // A name that is taken by a directory.
-  machine->Type("\r");
+  machine->Type("\r\r");
   EXPECT_FALSE(SaveDatabase("DIR.DAR"));
   EXPECT_TRUE(std::filesystem::is_directory("DIR.DAR"));
 
@@ -312,6 +295,12 @@ TEST_F(DatabaseFileTest, TheDemoDatabaseLoadsAndSavesBackUnchanged) {
   }
   for (int kind = kText; kind <= kTime; ++kind) EXPECT_GT(kinds[kind], 0) << "kind " << kind;
   EXPECT_EQ(formulas, 2);
+  // The calculated cells hold what the formulas give.
+  for (int i = 1; i <= recordCount; ++i) {
+    for (int f = 1; f <= fieldCount; ++f) {
+      if (IsCalculatedField(f)) EXPECT_EQ(RecordCell(i, f), EvaluateFormula(i, f)) << i << "," << f;
+    }
+  }
   ASSERT_TRUE(SaveDatabase("COPY.DAR"));
   EXPECT_EQ(FileBytes("COPY.DAR"), demo);
 }

@@ -96,10 +96,26 @@ TEST_F(FileMenuTest, LoadWithUnsavedChangesOffersToSaveFirst) {
   EXPECT_EQ(FileBytes("GOLDEN.DAR"), GoldenBytes());  // N: nothing saved
 }
 
+TEST_F(FileMenuTest, CreateShowsTheFieldHeadingsAndTheFieldLine) {
+  RunUntilWaiting("cust\r", CreateCommand);
+  EXPECT_EQ(pc::TextAt(4, 1, 38), "End FIELD with # for an integer field.");
+  EXPECT_EQ(pc::TextAt(5, 47, 32), "(e.g. F1+.3*(F2+F3)  <or blank>)");
+  EXPECT_TRUE(Contains(pc::RowText(2), " Define FIELD names  |  Enter a blank field name to QUIT"));
+  EXPECT_EQ(pc::TextAt(6, 1, 14), "FIELD #  1 :  ");
+
+  // The field line: number, name from column 14, the bar at 45, formula from 47.
+  recordData[0][3] = "TOTAL$";
+  fieldFormula[3] = "F2*2";
+  ShowFieldLine(3);
+  EXPECT_EQ(pc::TextAt(8, 1, 20), "FIELD #  3 : TOTAL$ ");
+  EXPECT_EQ(pc::TextAt(8, 44, 9), " \xB3 F2*2  ");
+}
+
 TEST_F(FileMenuTest, CreateDefinesFieldsWithFormulasOnlyForNumericOnes) {
   LoadGolden();
   // A text field gets no formula prompt; the integer field leaves it blank.
-  Run("cust\rNAME\rQTY#\r\rTOTAL$\rf2*2\r\r", CreateCommand);
+  // A blank field name ends the structure, a blank first entry the record entry.
+  Run("cust\rNAME\rQTY#\r\rTOTAL$\rf2*2\r\r\r", CreateCommand);
   EXPECT_EQ(fieldCount, 3);
   EXPECT_EQ(recordData[0][1], "NAME");
   EXPECT_EQ(recordData[0][2], "QTY#");
@@ -117,11 +133,7 @@ TEST_F(FileMenuTest, CreateDefinesFieldsWithFormulasOnlyForNumericOnes) {
   EXPECT_EQ(loadFileName, "CUST.DAR");
   EXPECT_EQ(dataChanged, 1);
   EXPECT_EQ(FileBytes("CUST.DAR"), "<missing>");  // written only by Save
-  EXPECT_EQ(pc::TextAt(4, 1, 38), "End FIELD with # for an integer field.");
-  EXPECT_EQ(pc::TextAt(5, 47, 32), "(e.g. F1+.3*(F2+F3)  <or blank>)");
-  // The field line: number, name from column 14, the bar at 45, formula from 47.
-  EXPECT_EQ(pc::TextAt(8, 1, 20), "FIELD #  3 : TOTAL$ ");
-  EXPECT_EQ(pc::TextAt(8, 44, 9), " \xB3 F2*2  ");
+  EXPECT_EQ(shownTitle, "Add New Record");             // record entry followed at once
 }
 
 TEST_F(FileMenuTest, CreateOfAll18FieldsSaysNoMoreCanBeCreated) {
@@ -130,8 +142,8 @@ TEST_F(FileMenuTest, CreateOfAll18FieldsSaysNoMoreCanBeCreated) {
   RunUntilWaiting(keys, CreateCommand);
   EXPECT_TRUE(Contains(pc::RowText(2), "ERROR: No more fields can be created!"));
 
-  StartScreenTest();
-  Run(keys + "\r", CreateCommand);
+  machine = &StartScreenTest();
+  Run(keys + "\r\r", CreateCommand);  // Resume, then no record
   EXPECT_EQ(fieldCount, 18);
   EXPECT_EQ(recordData[0][18], "FIELD18");
   EXPECT_EQ(currentFileName, "BIG.DAR");
@@ -158,8 +170,8 @@ TEST_F(FileMenuTest, CreateOverAnExistingFileAnsweredNoAsksTheNameAgain) {
   RunUntilWaiting("golden\r", CreateCommand);
   EXPECT_TRUE(Contains(pc::RowText(1), " Yes  No  |  Do you wish to replace the old file? "));
 
-  StartScreenTest();
-  Run("golden\rNother\rA\r\r", CreateCommand);
+  machine = &StartScreenTest();
+  Run("golden\rNother\rA\r\r\r", CreateCommand);
   EXPECT_EQ(currentFileName, "OTHER.DAR");
   EXPECT_EQ(recordData[0][1], "A");
 }
@@ -168,8 +180,8 @@ TEST_F(FileMenuTest, AFieldNameWithTwoExclamationMarksIsRefused) {
   RunUntilWaiting("x\rA!!B\r", CreateCommand);
   EXPECT_TRUE(Contains(pc::RowText(2), "ERROR: "));
 
-  StartScreenTest();
-  Run("x\rA!!B\r\rRATE!\r\r\r", CreateCommand);  // refused, Resume, asked again
+  machine = &StartScreenTest();
+  Run("x\rA!!B\r\rRATE!\r\r\r\r", CreateCommand);  // refused, Resume, asked again
   EXPECT_EQ(fieldCount, 1);
   EXPECT_EQ(recordData[0][1], "RATE!");
 }
@@ -197,7 +209,7 @@ TEST_F(FileMenuTest, AFailedSaveKeepsTheChangesMarkedUnsaved) {
   LoadGolden();
   dataChanged = 1;
   std::filesystem::create_directory("DIR.DAR");
-  Run("dir\r\r", SaveCommand);  // the name is a directory; Resume
+  Run("dir\r\r\r", SaveCommand);  // the name is a directory: the console's report, Resume
   EXPECT_EQ(dataChanged, 1);
   EXPECT_EQ(currentFileName, "GOLDEN.DAR");
   EXPECT_TRUE(std::filesystem::is_directory("DIR.DAR"));
