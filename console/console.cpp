@@ -35,8 +35,15 @@ constexpr int kLastClearedRow = 24;
 // routine left it, and the one the clearing routines blank with.
 uint8_t writeAttribute = 0x07;
 uint8_t clearCellAttribute = 0x07;
-// Set when a write filled column 80: the rest of the text on this row is cut.
-bool pastRowEnd = false;
+// The row (0-based) whose column 80 a write filled, or -1: while the cursor
+// still stands on that cell, it is behind the row's end and the rest of the
+// text is cut. (A cursor moved by anyone else is no longer behind the end.)
+int pastEndRow = -1;
+
+bool PastRowEnd() {
+  return pastEndRow >= 0 && pc::video.cursorRow == pastEndRow &&
+         pc::video.cursorColumn == pc::kColumns - 1;
+}
 // Keys that arrived while a mouse button was held (MouseCall waits for its
 // release); they are handed out before the machine is asked again.
 std::deque<pc::KeyStroke> heldKeys;
@@ -51,10 +58,10 @@ void RestoreWriteColours() { SetWriteColours(textColour, backColour); }
 void WriteCells(const std::string& text, uint8_t attribute) {
   auto& v = video();
   for (unsigned char c : text) {
-    if (pastRowEnd) return;
+    if (PastRowEnd()) return;
     v.cells[v.cursorRow][v.cursorColumn] = pc::Cell{c, attribute};
     if (v.cursorColumn == pc::kColumns - 1)
-      pastRowEnd = true;
+      pastEndRow = v.cursorRow;
     else
       ++v.cursorColumn;
   }
@@ -66,8 +73,10 @@ void WriteInColours(const std::string& text, int textNumber, int backNumber) {
   RestoreWriteColours();
 }
 
-// Blanks columns from..to (1-based) of a row with the clear attribute.
+// Blanks columns from..to (1-based) of a row with the clear attribute; row 25
+// is never cleared.
 void BlankCells(int row, int fromColumn, int toColumn) {
+  if (row > kLastClearedRow) return;
   for (int c = fromColumn; c <= toColumn; ++c)
     video().cells[row - 1][c - 1] = pc::Cell{' ', clearCellAttribute};
 }
@@ -109,8 +118,10 @@ void WaitForRelease(Held held) {
 }  // namespace
 
 uint8_t CellAttribute(int text, int back) {
+  // The cell has three bits of background: 8..15 show as 0..7 (14 as 6, which
+  // start-up makes yellow through the palette) and never turn on blinking.
   int foreground = text & 15;
-  int attribute = ((back & 15) << 4) | foreground;
+  int attribute = ((back & 7) << 4) | foreground;
   if (text >= 16 && text <= 31) attribute |= 0x80;
   return static_cast<uint8_t>(attribute);
 }
@@ -122,7 +133,7 @@ void PrintText(const std::string& text) { WriteCells(text, writeAttribute); }
 void PrintLine(const std::string& text) {
   PrintText(text);
   auto& v = video();
-  pastRowEnd = false;
+  pastEndRow = -1;
   v.cursorColumn = 0;
   if (v.cursorRow < kLastClearedRow - 1)
     ++v.cursorRow;
@@ -138,14 +149,14 @@ void Locate(int row, int column) {
   if (row < 1) row = 1;
   if (row > pc::kRows) row = pc::kRows;
   if (column < 1) column = 1;
-  pastRowEnd = column > pc::kColumns;
-  if (pastRowEnd) column = pc::kColumns;
+  pastEndRow = column > pc::kColumns ? row - 1 : -1;
+  if (column > pc::kColumns) column = pc::kColumns;
   video().cursorRow = row - 1;
   video().cursorColumn = column - 1;
 }
 
 int CursorRow() { return video().cursorRow + 1; }
-int CursorColumn() { return video().cursorColumn + 1 + (pastRowEnd ? 1 : 0); }
+int CursorColumn() { return video().cursorColumn + 1 + (PastRowEnd() ? 1 : 0); }
 void ShowCursor(bool visible) { video().cursorVisible = visible; }
 void Beep() { pc::machine().Beep(); }
 
@@ -394,7 +405,8 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The names of the regular files of a directory (empty: the current one), sorted.
+// The names of the regular files of a directory (empty: the current one), sorted
+// without regard to case.
 std::vector<std::string> DirectoryFiles(const std::string& directory) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
@@ -405,7 +417,8 @@ std::vector<std::string> DirectoryFiles(const std::string& directory) {
     if (IsRegularFile(directory + name)) names.push_back(name);
   }
   ::closedir(dir);
-  std::sort(names.begin(), names.end());
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
   return names;
 }
 
@@ -809,7 +822,7 @@ void ResetConsoleState() {
   mouseState = -31999;
   writeAttribute = 0x07;
   clearCellAttribute = 0x07;
-  pastRowEnd = false;
+  pastEndRow = -1;
   heldKeys.clear();
   // Files left open by an interrupted scenario are dropped; whole-file output
   // that was never closed leaves the old file as it was.

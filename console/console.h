@@ -66,17 +66,24 @@ void PrintBlinking(const std::string& text);
 void PrintMarked(const std::string& text);
 void PrintCentred(const std::string& text);
 void BlankField(int n);
-// The cell attribute of a colour pair: back x 16 + text, where a text colour of
-// 16 to 31 is text - 16 blinking (the top bit).
+// The cell attribute of a colour pair: the background's low three bits x 16 +
+// text, where a text colour of 16 to 31 is text - 16 blinking (the top bit).
 uint8_t CellAttribute(int text, int back);
 
-// File routines. Names are matched in the current directory without regard to
-// case when opened (an exact match wins). A file opened for output ("O") is
-// written to a temporary file beside it and put in place by CloseFile (flushed,
-// fsynced, renamed); any failed write leaves the old file as it was, and CloseFile
-// then sets ioOk = 0. Append ("A") writes to the file itself.
-int OpenFile(const std::string& name, int number, const std::string& mode);
-std::string ReadItem(int number);   // "\x1a" at the end of the file
+// File routines. Each sets ioOk = -1 first; every failed open, read, write or
+// close sets it to 0. A missing file, a bad name or number and the end of the
+// file say nothing; any other failure writes "ERROR # n IN STDIO MODULE" at the
+// cursor and waits for Enter. Names are matched without regard to case when
+// opened (an exact match wins). A file opened for output ("O") is written to a
+// temporary file beside it and put in place by CloseFile (flushed, fsynced,
+// renamed); a failed write leaves the old file as it was. Append ("A") writes to
+// the file itself. Readers take CR LF, LF or CR as the line end; a byte 26 ends
+// the file; bytes are passed unchanged.
+int OpenFile(const std::string& name, int number, const std::string& mode);  // returns ioOk
+// The next item: up to a comma or the line end, leading blanks skipped, trailing
+// ones dropped; an item in double quotes may hold commas and blanks and loses its
+// quotes. "\x1a" at the end of the file.
+std::string ReadItem(int number);
 std::string ReadLine(int number);   // "\x1a" at the end of the file
 void PrintTo(int number, const std::string& text);  // text and CR LF
 void CloseFile(int number);
@@ -95,5 +102,6 @@ std::string WaitKey();   // waits for a key or a mouse button; upper-cased
 std::string NextKey();
 int MouseCall(int function, int& m2, int& m3, int& m4);
 
-// Puts every variable of the module back as it is before InitConsole (tests).
+// Puts every variable of the module back as it is before InitConsole and drops
+// the open files (whole-file output never closed leaves the old file) (tests).
 void ResetConsoleState();

@@ -23,11 +23,8 @@ inline std::string TrimmedText(int row, int column = 1) {
   return text;
 }
 
-// A click of a mouse button in the script. The headless machine takes mouse steps
-// that follow each other at once, so a keystroke that gives no key code (Tab)
-// stands between the press and the release to let the press be seen.
+// A click of a mouse button in the script: the press, then the release.
 inline void Click(pc::HeadlessMachine& m, bool left, int column = 0, int row = 0) {
   m.MoveMouse({left, !left, column, row});
-  m.Press({9, 15});
   m.MoveMouse({false, false, column, row});
 }

@@ -53,7 +53,6 @@ TEST(Keys, WaitKeyUpperCasesAndTakesTheMouseButtons) {
   Click(m, true, 10, 3);
   EXPECT_EQ(WaitKey(), "\r");
   m.MoveMouse({false, true, 10, 3});
-  m.Press({9, 15});
   m.Type("k");  // typed while the button is held: kept for later
   m.MoveMouse({false, false, 10, 3});
   EXPECT_EQ(WaitKey(), std::string(1, key::kRightButton));

@@ -7,6 +7,7 @@ TEST(CellAttribute, CombinesColoursWithBlinkAboveFifteen) {
   EXPECT_EQ(CellAttribute(14, 1), 0x1E);
   EXPECT_EQ(CellAttribute(0, 6), 0x60);
   EXPECT_EQ(CellAttribute(7 + 16, 1), 0x97);  // blinking light grey on blue
+  EXPECT_EQ(CellAttribute(1, 14), 0x61) << "a bright background never blinks";
 }
 
 TEST(Writing, TextIsCutAtColumn80AndNeverSpillsIntoTheNextRow) {
@@ -94,6 +95,12 @@ TEST(Clearing, BlanksWithTheClearAttributeAndNeverTouchesRow25) {
   EXPECT_EQ(CursorRow(), 15);
   EXPECT_EQ(CursorColumn(), 1);
 
+  Locate(25, 3);
+  ClearToLineEnd();
+  ClearLineFromRow(25);
+  ClearFromRow(25);
+  EXPECT_EQ(TrimmedText(25), std::string(80, 'x'));
+
   ShowCursor(false);
   ClearScreen();
   EXPECT_EQ(TrimmedText(1), "");
@@ -111,8 +118,8 @@ TEST(Colours, EachPrintRoutineWritesItsColoursAndGoesBack) {
     uint8_t attribute;
   };
   const Case cases[] = {
-      {PrintReverse, 14, 1, 0xE1},   // blue on yellow
-      {PrintReverse, 15, 1, 0xE1},   // white text: background 14 instead
+      {PrintReverse, 7, 1, 0x71},    // blue on grey
+      {PrintReverse, 15, 1, 0x61},   // white text: background 14 instead
       {PrintBright, 7, 1, 0x1F},
       {PrintBright, 15, 1, 0x1E},    // already white: yellow
       {PrintBlinking, 7, 1, 0x97},
