@@ -1,9 +1,12 @@
 #include "launcher_test_support.h"
 
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <fstream>
 #include <sstream>
+
+#include "launcher/report_options.h"
 
 namespace darvrun {
 
@@ -31,6 +34,18 @@ int ScriptedKeyboard::NextKey() {
   return keys_[next_++];
 }
 
+void ScreenScenario::SetUp() {
+  SetScreen(screen);
+  SetSecondTickWait([this](int count) { waits.emplace_back(count, screen.Row(18)); });
+}
+
+void ScreenScenario::TearDown() { SetSecondTickWait(nullptr); }
+
+void ScreenScenario::UseKeys(std::vector<int> keys) {
+  keyboard = std::make_unique<ScriptedKeyboard>(std::move(keys), &screen);
+  SetKeyboard(*keyboard);
+}
+
 std::vector<std::string> ScreenRows(const ScreenModel& screen) {
   std::vector<std::string> rows{""};
   for (int row = 1; row <= kScreenRows; ++row) rows.push_back(screen.TrimmedRow(row));
@@ -46,6 +61,16 @@ ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()
 ScratchDirectory::~ScratchDirectory() {
   std::filesystem::current_path(previous_);
   std::filesystem::remove_all(path);
+}
+
+Environment::Environment(const char* name, const std::string& value) : name_(name) {
+  if (const char* old = getenv(name)) old_ = old;
+  setenv(name, value.c_str(), 1);
+}
+
+Environment::~Environment() {
+  if (old_) setenv(name_, old_->c_str(), 1);
+  else unsetenv(name_);
 }
 
 std::string ReadBytes(const std::filesystem::path& path) {

@@ -2,7 +2,11 @@
 // a scratch directory to run in.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <filesystem>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +44,19 @@ class ScriptedKeyboard : public Keyboard {
   RecordingScreen* screen_;
 };
 
+// A scenario on the recording screen with scripted keys; waits take no time and
+// note row 18 as it is while they last.
+class ScreenScenario : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  void UseKeys(std::vector<int> keys);
+
+  RecordingScreen screen;
+  std::unique_ptr<ScriptedKeyboard> keyboard;
+  std::vector<std::pair<int, std::string>> waits;
+};
+
 // The rows of a model screen, 1-based (index 0 unused).
 std::vector<std::string> ScreenRows(const ScreenModel& screen);
 
@@ -52,6 +69,17 @@ class ScratchDirectory {
 
  private:
   std::filesystem::path previous_;
+};
+
+// Sets an environment variable for one test and puts the old value back.
+class Environment {
+ public:
+  Environment(const char* name, const std::string& value);
+  ~Environment();
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
 };
 
 std::string ReadBytes(const std::filesystem::path& path);
