@@ -736,22 +736,31 @@ int PaletteValue(const std::string& item) {
   return a + 8 * b;
 }
 
+// The next number of the colour file. Numbers are read as numbers are: an empty
+// line holds none, so it is passed over (a file ending in a blank line has no
+// more entries, and a blank line between entries shifts none of them).
+std::string NextColourItem() {
+  std::string item = ReadItem(1);
+  while (item.empty()) item = ReadItem(1);
+  return item;
+}
+
 void ReadColourFile(const std::string& path) {
   if (!OpenFile(path, 1, "I")) return;
   pc::video.palette[6] = 62;
   int text = 0, back = 0;
-  bool textGood = WholeColourNumber(ReadItem(1), text);
-  bool backGood = WholeColourNumber(ReadItem(1), back);
+  bool textGood = WholeColourNumber(NextColourItem(), text);
+  bool backGood = WholeColourNumber(NextColourItem(), back);
   if (textGood && backGood) {
     textColour = text;
     backColour = back;
   }
-  std::string item = ReadItem(1);
+  std::string item = NextColourItem();
   if (item != kEndOfFile) {
     uint8_t palette[16];
     int entries = 0;
     for (; entries < 16; ++entries) {
-      if (entries > 0) item = ReadItem(1);
+      if (entries > 0) item = NextColourItem();
       if (item == kEndOfFile) {
         PrintText("ERROR:NOT ENOUGH COLORS");
         WaitForEnter();

@@ -60,6 +60,11 @@ TEST(InitConsole, ReadsTheColoursAndThePaletteFromVelCfg) {
       {"14,1,00,01,78\r\n", 14, 1, {}, "ERROR:COLOR # TOO HIGH"},
       {"14,1,00,18\r\n", 14, 1, {}, "ERROR:COLOR # TOO HIGH"},  // 8 is no colour digit
       {"14,1,00,01,02\r\n", 14, 1, {}, "ERROR:NOT ENOUGH COLORS"},
+      // Blank lines hold no number: a last blank line is no palette, and one
+      // between entries shifts none of them.
+      {"14,1\r\n\r\n", 14, 1, {}, ""},
+      {"\r\n15\r\n\r\n1\r\n\r\n" + std::string(kSixteen) + "\r\n\r\n", 15, 1,
+       {0, 8, 16, 24, 32, 40, 48, 56, 7, 15, 23, 31, 39, 47, 55, 63}, ""},
   };
   for (const Case& c : cases) {
     NotingMachine& m = StartNotingTest();
