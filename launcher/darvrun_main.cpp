@@ -1,0 +1,21 @@
+// darvrun: runs darv in a loop around the report it leaves.
+#include "launcher/keyboard.h"
+#include "launcher/launcher_loop.h"
+#include "launcher/screen.h"
+#include "launcher/terminal.h"
+
+int main() {
+  using namespace darvrun;
+  StartTerminal();
+  TerminalScreen screen;
+  TerminalKeyboard keyboard;
+  SetScreen(screen);
+  SetKeyboard(keyboard);
+  try {
+    RunLauncher();
+  } catch (const LauncherBreak&) {
+    WriteScreenText("^C\n\r");
+  }
+  RestoreTerminal();
+  return 0;
+}

@@ -1,0 +1,61 @@
+// Key codes as the launcher reads them: an ordinary key is its CP437 code, an
+// extended key its PC scan code times 256.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+namespace darvrun {
+
+constexpr int kEscapeKey = 27;
+constexpr int kBreakKey = 3;  // Ctrl+C
+constexpr int kEndOfInput = -1;
+
+// Where the key decoder takes its bytes from.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // The next byte; waits at most `wait`, or with no limit when it is empty.
+  // Nothing when the wait ran out or the input has ended.
+  virtual std::optional<uint8_t> NextByte(std::optional<std::chrono::milliseconds> wait) = 0;
+  // True when the input has ended for good.
+  virtual bool Ended() const = 0;
+};
+
+// How long the decoder waits after ESC for the rest of a key's sequence.
+constexpr std::chrono::milliseconds kEscapeWait{50};
+
+// Reads one keystroke from terminal input: the terminal's sequences for cursor,
+// editing and function keys (xterm, VT220, rxvt, Linux console) and Alt with a
+// letter or digit become scan code times 256; UTF-8 becomes CP437 (characters
+// outside it are dropped); unknown sequences are swallowed whole. kEndOfInput
+// when the input has ended.
+int DecodeKey(ByteSource& source);
+
+// The keys the launcher reads.
+class Keyboard {
+ public:
+  virtual ~Keyboard() = default;
+  int ReadKeyCode();
+  // One character code, as the PC's single read: an extended key gives 0 here
+  // and stays pending for the next read (which no box option accepts).
+  int ReadCharacter();
+
+ protected:
+  // The next keystroke; throws LauncherBreak on Ctrl+C and at the end of input.
+  virtual int NextKey() = 0;
+
+ private:
+  std::optional<int> pending_;
+};
+
+// Thrown by a key read on Ctrl+C or at the end of input: the launcher ends as
+// the PC's break did.
+struct LauncherBreak {};
+
+void SetKeyboard(Keyboard& keyboard);
+int ReadKeyCode();
+int ReadCharacter();
+
+}  // namespace darvrun

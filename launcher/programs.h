@@ -1,0 +1,53 @@
+// Running outside programs: always with an argument list (fork and exec), so a
+// name or a path is one argument as it stands and never changes what runs.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace darvrun {
+
+struct RunResult {
+  bool started = false;  // the program (not only the interpreter) could be run
+  int status = 0;        // its exit status; never used to steer the loop
+};
+
+// The command interpreter: the value of COMSPEC up to its first blank (switches
+// dropped), else /bin/sh.
+std::string CommandInterpreterPath();
+
+// Where a program of that bare name is run from: the current directory, then the
+// directory of darvrun itself, then the PATH entries in order; executable regular
+// files only.
+std::optional<std::string> FindProgram(std::string_view name);
+
+// The argument list that has the interpreter run a PC command (its words as
+// given): a batch file is the interpreter's one script argument; PRINT becomes
+// `lp` with the same arguments; anything else runs through the interpreter's
+// "-c" with every word quoted. CLS is not handed over (the launcher clears the
+// screen itself), so it gives an empty list.
+std::vector<std::string> InterpreterArguments(const std::vector<std::string>& command);
+
+// Runs a bare program name found by FindProgram; a name with a "." or a "/" (a
+// batch file) is never started directly. When nothing was found the interpreter
+// is asked to run it and says so itself when it cannot.
+RunResult RunProgram(std::string_view name, const std::vector<std::string>& arguments);
+RunResult RunCommandInterpreter(const std::vector<std::string>& command);
+
+// Starts the argument list with the terminal handed over to it, and waits.
+RunResult RunAndWait(const std::vector<std::string>& arguments);
+
+// A program started with a pipe into its standard input (a printer command).
+struct PipedProgram {
+  pid_t pid = -1;
+  int input = -1;
+};
+std::optional<PipedProgram> StartWithPipe(const std::vector<std::string>& arguments);
+// Closes the pipe, waits, takes the terminal back; the exit status, or -1.
+int FinishPipedProgram(PipedProgram program);
+
+}  // namespace darvrun

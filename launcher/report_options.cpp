@@ -1,0 +1,360 @@
+#include "launcher/report_options.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "launcher/files.h"
+#include "launcher/keyboard.h"
+#include "launcher/programs.h"
+#include "launcher/screen.h"
+#include "launcher/terminal.h"
+
+namespace darvrun {
+
+bool textEndOfFile = true;
+
+namespace {
+
+constexpr char kReportFile[] = "REPORT.LIS";
+constexpr char kNewLine[] = "\n\r";
+constexpr size_t kShownWidth = 79;
+constexpr int kPageLines = 23;
+
+std::FILE* textFile = nullptr;
+std::function<void(int)> secondTickWait;
+
+enum class Action { View, Print, Port, RunAgain, Exit };
+
+struct Option {
+  char shown;
+  const char* description;
+  char other;  // the lower-case letter also accepted, or 0
+  char echo;   // 0: nothing is echoed
+  Action action;
+};
+
+constexpr Option kOptions[] = {
+    {'V', "View on screen.", 'v', 'V', Action::View},
+    {'P', "Print (using DOS - PRINT command)", 'p', 'P', Action::Print},
+    {'1', "LPT1: Print queue", 0, '1', Action::Port},
+    {'2', "LPT2: Print queue", 0, '2', Action::Port},
+    {'3', "LPT3: Print queue", 0, '3', Action::Port},
+    {'R', "Return to D.A.R.V.", 'r', 0, Action::RunAgain},
+    {'E', "Exit to DOS.", 'e', 0, Action::Exit},
+};
+
+// Row 18 of the box, the arrows written with character codes.
+const std::string kArrowRow =
+    "\xBA" + std::string(16, ' ') + "\xB3" + "\\\\62\\\\62   \\\\60\\\\60" + "\xB3" + std::string(52, ' ') + "\xBA";
+
+std::string DoubleBorder(char left, char right) { return left + std::string(77, '\xCD') + right; }
+
+std::string OptionRow(const Option& option) {
+  std::string description = option.description;
+  description.resize(50, ' ');
+  return "\xBA" + std::string(16, ' ') + "\xB3   " + option.shown + "   \xB3  " + description + "\xBA";
+}
+
+std::vector<std::string> BoxLines() {
+  std::string divider = "\xC7" + std::string(77, '\xC4') + "\xB6";
+  divider[17] = divider[25] = '\xC2';
+  std::vector<std::string> lines{
+      DoubleBorder('\xC9', '\xBB'),
+      "\xBA" + std::string(17, ' ') + "D.A.R.V   REPORT OPTIONS:" + std::string(35, ' ') + "\xBA",
+      divider};
+  for (const Option& option : kOptions) lines.push_back(OptionRow(option));
+  lines.push_back(kArrowRow);
+  lines.push_back(DoubleBorder('\xC8', '\xBC'));
+  return lines;
+}
+
+void DrawBox() {
+  PositionCursor(8, 1);
+  for (const std::string& line : BoxLines()) WriteScreenText(line + kNewLine);
+}
+
+const Option* FindOption(int key) {
+  for (const Option& option : kOptions)
+    if (key != 0 && (key == option.shown || key == option.other)) return &option;
+  return nullptr;
+}
+
+void WrongKey() {
+  WriteScreenText("\a");
+  PositionCursor(18, 9);
+  WriteScreenText(std::string("Please ") + kNewLine);
+  WaitSecondTicks(1);
+  PositionCursor(18, 29);
+  WriteScreenText(std::string("Press correct key ") + kNewLine);
+  WaitSecondTicks(2);
+  PositionCursor(18, 1);
+  WriteScreenText(kArrowRow + kNewLine);
+}
+
+void WaitForAnyKey() {
+  WriteScreenText(std::string(kNewLine) + "Strike a key when ready . . ." + kNewLine);
+  ReadCharacter();
+}
+
+// PRINT hands the report to the spooler. When it fails, its own message stays
+// on the screen until a key is struck.
+void PrintReport() {
+  PositionCursor(20, 1);
+  RunResult result = RunProgram("PRINT", {FindFile(kReportFile).value_or(kReportFile)});
+  if (!result.started || result.status != 0) WaitForAnyKey();
+  RunCommandInterpreter({"CLS"});
+}
+
+// Rows 20 to 23 are blanked before the copy, so whatever the copy or the printer
+// command says stays visible under the box.
+void CopyToPort(char digit) {
+  ClearRowsFrom(20);
+  PositionCursor(20, 1);
+  if (std::optional<std::string> report = FindFile(kReportFile))
+    CopyFileTo(*report, std::string("LPT") + digit);
+}
+
+// The DOS error that matches a failure of the system, when there is one.
+std::optional<int> DosErrorCode(int error, bool creating) {
+  switch (error) {
+    case ENOENT: return creating ? 3 : 2;
+    case ENOTDIR: return 3;
+    case EMFILE: case ENFILE: return 4;
+    case EACCES: case EPERM: case EROFS: case EISDIR: case ETXTBSY: return 5;
+    case ENOMEM: return 8;
+    default: return std::nullopt;
+  }
+}
+
+void ShowFailure(int error, bool creating) {
+  if (std::optional<int> code = DosErrorCode(error, creating)) ShowSystemError(*code);
+  else ShowErrorText(std::strerror(error));
+}
+
+// Where a copy goes: a file descriptor, and the printer command behind it when
+// it is a pipe.
+struct Destination {
+  int fd = -1;
+  std::optional<PipedProgram> printer;
+};
+
+bool IsPrinterPort(std::string_view name) {
+  return name.size() == 4 && (name.substr(0, 3) == "LPT" || name.substr(0, 3) == "lpt") && name[3] >= '1' &&
+         name[3] <= '3';
+}
+
+std::optional<Destination> OpenDestination(std::string_view name) {
+  std::string path(name);
+  if (IsPrinterPort(name)) {
+    std::string setting = GetEnvironmentValue(name);
+    if (setting.empty() || setting[0] == '|') {
+      std::string command = setting.empty() ? "lp -o raw" : setting.substr(1);
+      std::optional<PipedProgram> printer = StartWithPipe({CommandInterpreterPath(), "-c", command});
+      if (!printer) {
+        ShowErrorText("The printer command could not be started");
+        return std::nullopt;
+      }
+      return Destination{printer->input, printer};
+    }
+    path = setting;
+  }
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    ShowFailure(errno, true);
+    return std::nullopt;
+  }
+  return Destination{fd, std::nullopt};
+}
+
+// Writes all of the bytes; false on a failed write.
+bool WriteAll(int fd, const char* bytes, size_t size) {
+  while (size > 0) {
+    ssize_t written = write(fd, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return false;
+    bytes += written;
+    size -= static_cast<size_t>(written);
+  }
+  return true;
+}
+
+// Copies until the end of the source; the errno of a failure, or 0.
+int CopyBytes(int from, int to, std::vector<char>& buffer) {
+  for (;;) {
+    ssize_t got = read(from, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    if (!WriteAll(to, buffer.data(), static_cast<size_t>(got))) return errno ? errno : EIO;
+  }
+}
+
+void CloseDestination(Destination& destination, int source) {
+  if (destination.printer) {
+    int status = FinishPipedProgram(*destination.printer);
+    if (status != 0) ShowErrorText("The printer command failed");
+    return;
+  }
+  struct stat status {};
+  if (fstat(source, &status) == 0) {
+    timespec times[2] = {status.st_atim, status.st_mtim};
+    futimens(destination.fd, times);  // a device has no date to set
+  }
+  if (close(destination.fd) != 0) ShowFailure(errno, true);
+}
+
+}  // namespace
+
+BoxChoice ShowReportOptions() {
+  for (;;) {
+    DrawBox();
+    const Option* option = nullptr;
+    while (!option) {
+      PositionCursor(18, 22);
+      option = FindOption(ReadKeyCode());
+      if (!option) WrongKey();
+    }
+    if (option->echo) WriteScreenText(std::string(1, option->echo) + kNewLine);
+    switch (option->action) {
+      case Action::View: ViewReport(); break;
+      case Action::Print: PrintReport(); break;
+      case Action::Port: CopyToPort(option->shown); break;
+      case Action::RunAgain: return BoxChoice::RunAgain;
+      case Action::Exit: return BoxChoice::Exit;
+    }
+  }
+}
+
+void ViewReport() {
+  PositionCursor(20, 1);
+  int lineCounter = 1;
+  std::string line;
+  ReadTextLine(kReportFile, line);
+  for (;;) {
+    WriteScreenText(line.substr(0, kShownWidth) + kNewLine);
+    if (++lineCounter > kPageLines) {
+      WriteScreenText(std::string(kNewLine) + "[ENTER] for more, [ESC] to cancel .. ");
+      int key = ReadKeyCode();
+      WriteScreenText(kNewLine);
+      if (key == kEscapeKey) break;
+      lineCounter = 1;
+    }
+    ReadTextLine("", line);
+    if (textEndOfFile) {
+      WaitForAnyKey();
+      break;
+    }
+  }
+  CloseTextFile();
+  RunCommandInterpreter({"CLS"});
+}
+
+void ReadTextLine(std::string_view fileName, std::string& line) {
+  line.clear();
+  if (!fileName.empty()) {
+    fileName.remove_prefix(std::min(fileName.find_first_not_of(' '), fileName.size()));
+    CloseTextFile();
+    std::optional<std::string> path = FindFile(fileName);
+    if (path) textFile = std::fopen(path->c_str(), "rbe");
+    if (textFile) textEndOfFile = false;
+  }
+  if (!textFile) {
+    textEndOfFile = true;
+    return;
+  }
+  for (;;) {
+    int byte = std::getc(textFile);
+    if (byte == EOF) {
+      textEndOfFile = true;
+      return;
+    }
+    if (byte == '\n') return;
+    if (byte != '\r' && line.size() < kLineLimit) line += static_cast<char>(byte);
+  }
+}
+
+void CloseTextFile() {
+  if (textFile) std::fclose(textFile);
+  textFile = nullptr;
+}
+
+void CopyFileTo(std::string_view source, std::string_view destination) {
+  std::vector<char> buffer;
+  try {
+    buffer.resize(65520);
+  } catch (const std::bad_alloc&) {
+    try {
+      buffer.resize(4096);
+    } catch (const std::bad_alloc&) {
+      ShowSystemError(8);
+      return;
+    }
+  }
+  int from = open(std::string(source).c_str(), O_RDONLY | O_CLOEXEC);
+  if (from < 0) {
+    ShowFailure(errno, false);
+    return;
+  }
+  std::optional<Destination> to = OpenDestination(destination);
+  if (to) {
+    int error = CopyBytes(from, to->fd, buffer);
+    if (error) ShowFailure(error, false);
+    CloseDestination(*to, from);
+  }
+  close(from);
+}
+
+void ShowSystemError(int code) {
+  static const char* const kTexts[] = {
+      "",
+      "Invalid function number",
+      "File not found",
+      "Path not found",
+      "Too many open files",
+      "Access denied",
+      "Invalid handle",
+      "Memory control blocks destroyed",
+      "Insufficient memory",
+      "Invalid memory block address",
+      "Invalid environment",
+      "Invalid format",
+      "Invalid access code",
+      "Invalid data",
+      "",
+      "Invalid drive specified",
+      "Attempted to remove the current directory",
+      "Not same device",
+      "No more files",
+  };
+  bool known = code > 0 && code < static_cast<int>(std::size(kTexts)) && kTexts[code][0] != '\0';
+  ShowErrorText(known ? kTexts[code] : ("Error " + std::to_string(code)).c_str());
+}
+
+void ShowErrorText(std::string_view text) {
+  WriteScreenText("*** ERROR ***  " + std::string(text) + kNewLine);
+}
+
+void WaitSecondTicks(int count) {
+  if (secondTickWait) {
+    secondTickWait(count);
+    return;
+  }
+  FlushTerminal();
+  using namespace std::chrono;
+  for (int tick = 0; tick < count; ++tick)
+    std::this_thread::sleep_until(floor<seconds>(system_clock::now()) + seconds(1));
+}
+
+void SetSecondTickWait(std::function<void(int)> wait) { secondTickWait = std::move(wait); }
+
+}  // namespace darvrun

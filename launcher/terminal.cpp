@@ -1,0 +1,187 @@
+#include "launcher/terminal.h"
+
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <string>
+
+#include "launcher/cp437.h"
+
+namespace darvrun {
+namespace {
+
+// Restores the scroll region without moving the cursor.
+constexpr char kResetRegion[] = "\x1b" "7" "\x1b[r" "\x1b" "8";
+
+struct TerminalState {
+  termios saved{};
+  volatile sig_atomic_t raw = 0;
+  volatile sig_atomic_t regionSet = 0;
+  bool cursorKnown = false;
+  ScreenModel cursor;  // where the terminal's cursor is, while cursorKnown
+  std::string output;
+};
+
+TerminalState terminal;
+
+void WriteAll(const char* bytes, size_t size) {
+  while (size > 0) {
+    ssize_t written = write(STDOUT_FILENO, bytes, size);
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes += written;
+    size -= static_cast<size_t>(written);
+  }
+}
+
+void Send(const char* text) { terminal.output += text; }
+
+void ResetRegion() {
+  if (!terminal.regionSet) return;
+  Send(kResetRegion);
+  terminal.regionSet = 0;
+}
+
+// Confines scrolling to the 25 rows of the PC screen on a taller terminal.
+void SetRegion() {
+  if (terminal.regionSet) return;
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row <= kScreenRows) return;
+  Send("\x1b[1;25r");
+  terminal.regionSet = 1;
+}
+
+termios RawMode(termios mode) {
+  mode.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  mode.c_oflag &= ~OPOST;
+  mode.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  mode.c_cflag = (mode.c_cflag & ~(CSIZE | PARENB)) | CS8;
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  return mode;
+}
+
+void EnterRawMode() {
+  if (!isatty(STDIN_FILENO)) return;
+  termios raw = RawMode(terminal.saved);
+  if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) terminal.raw = 1;
+}
+
+void LeaveRawMode(int when) {
+  if (!terminal.raw) return;
+  tcsetattr(STDIN_FILENO, when, &terminal.saved);
+  terminal.raw = 0;
+}
+
+// Only what is safe in a signal handler: the region reset, the saved mode.
+void OnFatalSignal(int signal) {
+  if (terminal.regionSet) write(STDOUT_FILENO, kResetRegion, sizeof kResetRegion - 1);
+  if (terminal.raw) tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+class StandardInput : public ByteSource {
+ public:
+  std::optional<uint8_t> NextByte(std::optional<std::chrono::milliseconds> wait) override {
+    if (next_ < size_) return buffer_[next_++];
+    if (ended_) return std::nullopt;
+    if (wait) {
+      pollfd input{STDIN_FILENO, POLLIN, 0};
+      int ready = poll(&input, 1, static_cast<int>(wait->count()));
+      if (ready == 0 || (ready < 0 && errno == EINTR)) return std::nullopt;
+    }
+    ssize_t got;
+    do got = read(STDIN_FILENO, buffer_, sizeof buffer_);
+    while (got < 0 && errno == EINTR);
+    if (got <= 0) {
+      ended_ = true;
+      return std::nullopt;
+    }
+    size_ = static_cast<size_t>(got);
+    next_ = 1;
+    return buffer_[0];
+  }
+  bool Ended() const override { return ended_ && next_ >= size_; }
+
+ private:
+  uint8_t buffer_[64];
+  size_t size_ = 0;
+  size_t next_ = 0;
+  bool ended_ = false;
+};
+
+StandardInput standardInput;
+
+}  // namespace
+
+void StartTerminal() {
+  std::signal(SIGPIPE, SIG_IGN);  // a printer command that ends early must not end us
+  if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &terminal.saved) == 0) EnterRawMode();
+  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    std::signal(signal, OnFatalSignal);
+  std::atexit(RestoreTerminal);
+}
+
+void RestoreTerminal() {
+  ResetRegion();
+  FlushTerminal();
+  LeaveRawMode(TCSAFLUSH);  // type-ahead does not spill into the shell
+}
+
+void HandTerminalToChild() {
+  ResetRegion();
+  FlushTerminal();
+  LeaveRawMode(TCSADRAIN);
+  terminal.cursorKnown = false;
+}
+
+void TakeTerminalBack() {
+  if (isatty(STDIN_FILENO)) EnterRawMode();
+  terminal.cursorKnown = false;
+}
+
+void FlushTerminal() {
+  WriteAll(terminal.output.data(), terminal.output.size());
+  terminal.output.clear();
+}
+
+void TerminalScreen::WriteByte(uint8_t byte) {
+  bool lastColumn = terminal.cursor.column() == kScreenColumns;
+  terminal.cursor.WriteByte(byte);
+  if (byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a') {
+    terminal.output += static_cast<char>(byte);
+    return;
+  }
+  AppendCp437AsUtf8(terminal.output, byte);
+  // The PC moves on to the next row at once; a terminal holds the cursor at the margin.
+  if (terminal.cursorKnown && lastColumn) Send("\r\n");
+}
+
+void TerminalScreen::MoveCursor(int row, int column) {
+  SetRegion();
+  terminal.cursor.MoveCursor(row, column);
+  terminal.cursorKnown = true;
+  Send(("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H").c_str());
+}
+
+void TerminalScreen::ClearScreen() {
+  SetRegion();
+  terminal.cursor.ClearScreen();
+  terminal.cursorKnown = true;
+  Send("\x1b[H\x1b[2J");
+}
+
+int TerminalKeyboard::NextKey() {
+  FlushTerminal();
+  int key = DecodeKey(standardInput);
+  if (key == kBreakKey || key == kEndOfInput) throw LauncherBreak{};
+  return key;
+}
+
+}  // namespace darvrun

@@ -1,0 +1,41 @@
+// The launcher's terminal: screen output as UTF-8, raw key input, and the mode the
+// terminal had put back on every way out.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "launcher/keyboard.h"
+#include "launcher/screen.h"
+
+namespace darvrun {
+
+// Puts the terminal, when standard input is one, into raw mode (no echo, Ctrl+C
+// read as a key, no output processing) and installs the handlers that put it
+// back on a signal and at exit.
+void StartTerminal();
+// Back to the mode found at start; output is flushed first.
+void RestoreTerminal();
+// A started program gets the terminal in its normal mode; afterwards the launcher
+// takes it back and no longer knows where the cursor is.
+void HandTerminalToChild();
+void TakeTerminalBack();
+// Sends what the screen writer has buffered.
+void FlushTerminal();
+
+// The top-left 80 x 25 of the terminal as the PC screen. A taller terminal gets a
+// scroll region of 25 rows while the launcher positions text on it.
+class TerminalScreen : public Screen {
+ public:
+  void WriteByte(uint8_t byte) override;
+  void MoveCursor(int row, int column) override;
+  void ClearScreen() override;
+};
+
+// Keys from standard input through the key decoder.
+class TerminalKeyboard : public Keyboard {
+ protected:
+  int NextKey() override;
+};
+
+}  // namespace darvrun
