@@ -244,7 +244,7 @@ void TerminalMachine::Render() {
 // Too small a window shows the notice and waits here for a resize: the grid
 // is never drawn broken.
 void TerminalMachine::Flush() {
-  if (stopped_) return;
+  if (stopped_ || !rawActive) return;  // ended, or the terminal is lent out
   TakeSignals();
   while (TooSmall()) {
     if (!noticeShown_) ShowNotice();

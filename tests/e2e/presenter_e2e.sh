@@ -60,6 +60,15 @@ e2e_wait_for "mouse 4,2 L-"
 e2e_type $'\e[<0;5;3m'
 e2e_check "mouse press and release in cells" e2e_wait_for "mouse 4,2 --"
 
+e2e_type s
+e2e_check "child runs on the normal screen" e2e_wait_for "child ran"
+e2e_check "screen repainted after the child" e2e_wait_for "child status 0"
+e2e_check "child got the terminal in its normal modes" diff "$E2E_DIR/before" "$E2E_DIR/child_stty"
+e2e_type c
+e2e_keys Down
+e2e_check "raw keys again after the child" e2e_wait_for "0,80"
+e2e_check "box repainted" grep -qF "║ PC PROBE é" <(e2e_row 2)
+
 e2e_keys q
 e2e_wait_for "probe ended"
 e2e_check "last screen stays, shell text below it" grep -qF "probe done" <(e2e_row 21)
@@ -81,6 +90,15 @@ e2e_start 80 24 sh run.sh
 e2e_check "notice in a window of 80 x 24" e2e_wait_for "at least 80 x 25"
 e2e_tmux resize-window -t t -x 80 -y 25
 e2e_check "grid back after growing" e2e_wait_for "PC PROBE"
+e2e_keys q
+e2e_wait_for "probe ended"
+end_session
+
+# --- exact colours under COLORTERM=truecolor ---
+e2e_start 80 25 COLORTERM=truecolor sh run.sh
+e2e_wait_for "PC PROBE"
+e2e_check "box in the RGB of the EGA colours" \
+  grep -qE $'\e\\[38;2;255;255;255m\e\\[48;2;0;0;170m' <(e2e_screen_escapes | sed -n 1p)
 e2e_keys q
 e2e_wait_for "probe ended"
 end_session

@@ -1,8 +1,9 @@
 // A small program for the end-to-end tests of the terminal machine: draws a
 // box of line-drawing characters and a row of colours, echoes every key as
 // "character,scan" (c clears the row) and the mouse as "mouse column,row
-// buttons", beeps on b, ends on q.
+// buttons", beeps on b, runs a child on s, ends on q.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "console/pc/pc.h"
@@ -28,6 +29,15 @@ void DrawFrame() {
   Write(5, 0, "blink", 0x87);
   Write(5, 10, pc::machine().Monochrome() ? "monochrome" : "colour");
   Write(6, 0, "keys:");
+}
+
+// An outside program gets the terminal in its normal mode and leaves its modes
+// in child_stty.
+void RunChild() {
+  pc::machine().SuspendForChild();
+  int status = std::system("stty -a >child_stty; echo child ran; sleep 0.3");
+  pc::machine().ResumeAfterChild();
+  Write(10, 0, "child status " + std::to_string(status));
 }
 
 }  // namespace
@@ -56,6 +66,7 @@ int main() {
       if (key->character != 'c') keys += std::to_string(key->character) + "," + std::to_string(key->scan) + " ";
       Write(7, 0, keys + std::string(80 - keys.size(), ' '));
       if (key->character == 'b') pc::machine().Beep();
+      if (key->character == 's') RunChild();
     }
     pc::MouseState mouse = pc::machine().Mouse();
     if (!(mouse == lastMouse)) {
