@@ -3,8 +3,6 @@
 // field definition shares with title editing.
 #include "core/file_menu.h"
 
-#include <algorithm>
-
 #include "console/console.h"
 #include "console/input.h"
 #include "core/database_file.h"
@@ -32,21 +30,15 @@ std::string PadLeft(const std::string& text, size_t width) {
   return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-// The name of a file as it is found on disk (names match without regard to
-// case), or the name itself when none is found.
-std::string NameOnDisk(const std::string& name) {
-  std::string found = FindFileName(name);
-  return found.empty() ? name : found;
-}
-
-// Deletes a file and tells the user when it is still there afterwards.
+// Deletes a file (its name matched without regard to case) and tells the user
+// when that failed.
 void DeleteAndCheck(const std::string& name) {
-  std::string onDisk = NameOnDisk(name);
-  DeleteFile(onDisk);
-  if (!FindFileName(onDisk).empty()) ShowError(name + " could not be deleted!");
+  DeleteFile(name);
+  if (ioOk == 0) ShowError(name + " could not be deleted!");
 }
 
-// No database in memory: the state a Create with no fields leaves.
+// Empties the record store and the formula table: a new structure starts from
+// nothing, so no name, formula or cell of the data before can show.
 void ForgetDatabase() {
   for (auto& row : recordData)
     for (auto& cell : row) cell.clear();

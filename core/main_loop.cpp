@@ -225,6 +225,3 @@ void ShowAbout() {
     throw ProgramEnded{1};
   }
 }
-
-// Stand-in until the File menu's save question is linked; the real one overrides it.
-__attribute__((weak)) void AskSaveChanges() {}

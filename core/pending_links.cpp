@@ -2,11 +2,8 @@
 // their own branches, so that every branch links and runs its tests alone. A real
 // definition overrides its stand-in; this file goes once every module is on main.
 #include "console/pc/terminal.h"
-#include "core/file_menu.h"
 
 #define DARV_PENDING __attribute__((weak))
-
-DARV_PENDING void FileMenu() {}
 
 namespace pc {
 DARV_PENDING bool StartTerminal() { return false; }

@@ -253,7 +253,9 @@ bool RenumberedText(const std::string& formula, int threshold, int delta, std::s
   while (lookKind != kNoClass) {
     std::string_view token = NextToken();
     text.append(token);
-    if (token == "F" && lookKind == '0') {
+    // The token after an F is its field number whatever it is: in FF3 the second
+    // F is that number (no reference), so the 3 is a plain number and stays.
+    if (token == "F") {
       std::string_view digits = NextToken();
       float n = FieldNumberValue(digits);
       if (n >= threshold) {

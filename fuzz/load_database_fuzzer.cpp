@@ -45,8 +45,12 @@ bool Read(const std::string& name, int base, pc::HeadlessMachine& machine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char pattern[] = "/tmp/darv-fuzz-XXXXXX";
-  if (!mkdtemp(pattern) || chdir(pattern) != 0) abort();
+  // In memory when it can be: every accepted input is saved (and synced) once.
+  char shm[] = "/dev/shm/darv-fuzz-XXXXXX";
+  char tmp[] = "/tmp/darv-fuzz-XXXXXX";
+  char* dir = mkdtemp(shm);
+  if (!dir) dir = mkdtemp(tmp);
+  if (!dir || chdir(dir) != 0) abort();
   return 0;
 }
 
@@ -73,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // What was read saves and reads back the same (a double quote, which a
   // quoted line cannot hold, is written as an apostrophe).
   DatabaseSnapshot loaded = TakeSnapshot();
-  for (auto& text : loaded.cells) std::replace(text.begin(), text.end(), '"', '\'');
+  for (auto& [position, text] : loaded.cells) std::replace(text.begin(), text.end(), '"', '\'');
   for (auto& text : loaded.formulas) std::replace(text.begin(), text.end(), '"', '\'');
   Require(SaveDatabase("COPY.DAR"));
   Require(Read("COPY.DAR", 0, machine));

@@ -150,6 +150,20 @@ int DecodeKey(ByteSource& source) {
   }
 }
 
+int Keyboard::ReadKeyCode() {
+  if (!pending_) return NextKey();
+  int key = *pending_;
+  pending_.reset();
+  return key;
+}
+
+int Keyboard::ReadCharacter() {
+  int key = ReadKeyCode();
+  if (key < 256) return key;
+  pending_ = key;
+  return 0;
+}
+
 void SetKeyboard(Keyboard& keyboard) { currentKeyboard = &keyboard; }
 
 int ReadKeyCode() { return currentKeyboard->ReadKeyCode(); }

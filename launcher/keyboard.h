@@ -37,10 +37,17 @@ int DecodeKey(ByteSource& source);
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
-  virtual int ReadKeyCode() = 0;
-  // One character code: an extended key gives 0 here and is taken whole by the
-  // next read.
-  virtual int ReadCharacter() = 0;
+  int ReadKeyCode();
+  // One character code, as the PC's single read: an extended key gives 0 here
+  // and stays pending for the next read (which no box option accepts).
+  int ReadCharacter();
+
+ protected:
+  // The next keystroke; throws LauncherBreak on Ctrl+C and at the end of input.
+  virtual int NextKey() = 0;
+
+ private:
+  std::optional<int> pending_;
 };
 
 // Thrown by a key read on Ctrl+C or at the end of input: the launcher ends as

@@ -177,23 +177,11 @@ void TerminalScreen::ClearScreen() {
   Send("\x1b[H\x1b[2J");
 }
 
-int TerminalKeyboard::ReadKeyCode() {
-  if (pending_) {
-    int key = *pending_;
-    pending_.reset();
-    return key;
-  }
+int TerminalKeyboard::NextKey() {
   FlushTerminal();
   int key = DecodeKey(standardInput);
   if (key == kBreakKey || key == kEndOfInput) throw LauncherBreak{};
   return key;
-}
-
-int TerminalKeyboard::ReadCharacter() {
-  int key = ReadKeyCode();
-  if (key < 256) return key;
-  pending_ = key;
-  return 0;
 }
 
 }  // namespace darvrun

@@ -34,12 +34,8 @@ class TerminalScreen : public Screen {
 
 // Keys from standard input through the key decoder.
 class TerminalKeyboard : public Keyboard {
- public:
-  int ReadKeyCode() override;
-  int ReadCharacter() override;
-
- private:
-  std::optional<int> pending_;
+ protected:
+  int NextKey() override;
 };
 
 }  // namespace darvrun

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 
 #include "console/pc/cp437.h"
 
@@ -113,7 +114,7 @@ Look LookOf(uint8_t attribute, const uint8_t palette[16], ColourMode mode) {
 void Presenter::Invalidate() {
   shownValid_ = false;
   cursorRow_ = cursorColumn_ = -1;
-  lookKnown_ = false;
+  penKnown_ = false;
   cursorShown_ = -1;
 }
 
@@ -124,12 +125,17 @@ void Presenter::Render(const VideoMemory& grid, std::string& out) {
   if (!shownValid_) {
     // Whatever the terminal showed around or under the grid goes.
     out += "\x1b[0m\x1b[2J";
-    lookKnown_ = mode_ == ColourMode::Monochrome;
-    sent_ = Look{};
+    penKnown_ = mode_ == ColourMode::Monochrome;
+    pen_ = Look{};
   }
+  // With the palette as last time, a cell that equals the last grid's looks
+  // the same: whole unchanged rows are skipped at once.
+  bool samePalette = shownValid_ && std::memcmp(lastPalette_, grid.palette, sizeof lastPalette_) == 0;
   for (int row = 0; row < kRows; ++row) {
+    if (samePalette && std::memcmp(lastCells_[row], grid.cells[row], sizeof lastCells_[row]) == 0) continue;
     for (int column = 0; column < kColumns; ++column) {
       const Cell& cell = grid.cells[row][column];
+      if (samePalette && lastCells_[row][column] == cell) continue;
       ShownCell want{cell.character, LookFromColours(cell.attribute, colours, mode_)};
       if (shownValid_ && shown_[row][column] == want) continue;
       MoveCursor(row, column, out);
@@ -139,6 +145,8 @@ void Presenter::Render(const VideoMemory& grid, std::string& out) {
       cursorColumn_ = column + 1;
     }
   }
+  std::memcpy(lastCells_, grid.cells, sizeof lastCells_);
+  std::memcpy(lastPalette_, grid.palette, sizeof lastPalette_);
   shownValid_ = true;
   SendCursor(grid, out);
 }
@@ -181,53 +189,66 @@ void Presenter::MoveCursor(int row, int column, std::string& out) {
 // True when the shown cells between two columns of a row all have the look in
 // force and their characters take fewer than `limit` bytes.
 bool Presenter::GapCanBeRewritten(int row, int fromColumn, int toColumn, size_t limit) const {
-  if (!lookKnown_) return false;
+  if (!penKnown_) return false;
+  Look inForce = Shows(pen_);
   size_t bytes = 0;
   for (int c = fromColumn; c < toColumn; ++c) {
-    if (!(shown_[row][c].look == sent_)) return false;
+    if (!(shown_[row][c].look == inForce)) return false;
     bytes += Cp437ToUtf8(shown_[row][c].character).size();
     if (bytes >= limit) return false;
   }
   return true;
 }
 
-// One SGR with only what differs from the look in force (all of it, after a
-// reset, when that is unknown).
-void Presenter::SendLook(const Look& look, std::string& out) {
-  if (lookKnown_ && look == sent_) return;
-  out += "\x1b[";
-  bool first = true;
-  auto separate = [&] {
-    if (!first) out += ';';
-    first = false;
+// The look the terminal shows for a pen: in colour, reverse video swaps the
+// two colours.
+Look Presenter::Shows(const Look& pen) const {
+  if (mode_ == ColourMode::Monochrome || !pen.reverse) return pen;
+  return Look{pen.background, pen.foreground, pen.blink, false};
+}
+
+// The SGR parameters that turn the pen into `target`: only what differs, or
+// everything after a reset when the pen is unknown.
+std::string Presenter::SgrParameters(const Look& target) const {
+  std::string parameters;
+  auto add = [&parameters](auto&& append) {
+    if (!parameters.empty()) parameters += ';';
+    append();
   };
-  bool all = !lookKnown_;
-  if (all) {
-    out += '0';
-    first = false;
-    sent_ = Look{};
-  }
+  bool all = !penKnown_;
+  Look from = all ? Look{} : pen_;
+  if (all) parameters = "0";
   if (mode_ != ColourMode::Monochrome) {
-    if (all || look.foreground != sent_.foreground) {
-      separate();
-      AppendColour(look.foreground, false, mode_, out);
+    if (all || target.foreground != from.foreground)
+      add([&] { AppendColour(target.foreground, false, mode_, parameters); });
+    if (all || target.background != from.background)
+      add([&] { AppendColour(target.background, true, mode_, parameters); });
+  }
+  if (target.reverse != from.reverse) add([&] { parameters += target.reverse ? "7" : "27"; });
+  if (target.blink != from.blink) add([&] { parameters += target.blink ? "5" : "25"; });
+  return parameters;
+}
+
+// One SGR per change of look. In colour, a look that is the pen's colours
+// swapped goes out as reverse video when that is shorter (a highlight and its
+// undoing are then "7" and "27").
+void Presenter::SendLook(const Look& look, std::string& out) {
+  if (penKnown_ && Shows(pen_) == look) return;
+  Look pen = look;
+  std::string parameters = SgrParameters(pen);
+  if (mode_ != ColourMode::Monochrome && penKnown_) {
+    Look swapped{look.background, look.foreground, look.blink, true};
+    std::string viaReverse = SgrParameters(swapped);
+    if (viaReverse.size() < parameters.size()) {
+      pen = swapped;
+      parameters = std::move(viaReverse);
     }
-    if (all || look.background != sent_.background) {
-      separate();
-      AppendColour(look.background, true, mode_, out);
-    }
   }
-  if (look.reverse != sent_.reverse) {
-    separate();
-    out += look.reverse ? "7" : "27";
-  }
-  if (look.blink != sent_.blink) {
-    separate();
-    out += look.blink ? "5" : "25";
-  }
+  out += "\x1b[";
+  out += parameters;
   out += 'm';
-  sent_ = look;
-  lookKnown_ = true;
+  pen_ = pen;
+  penKnown_ = true;
 }
 
 void Presenter::SendCursor(const VideoMemory& grid, std::string& out) {

@@ -32,7 +32,7 @@ struct Look {
   uint32_t foreground = 0;  // RGB or ANSI colour number, by mode; unused in monochrome
   uint32_t background = 0;
   bool blink = false;
-  bool reverse = false;  // monochrome only
+  bool reverse = false;  // the wanted look: monochrome only; the terminal's pen: any mode
   bool operator==(const Look&) const = default;
 };
 
@@ -64,6 +64,8 @@ class Presenter {
 
   void MoveCursor(int row, int column, std::string& out);
   bool GapCanBeRewritten(int row, int fromColumn, int toColumn, size_t limit) const;
+  Look Shows(const Look& pen) const;
+  std::string SgrParameters(const Look& target) const;
   void SendLook(const Look& look, std::string& out);
   void SendCursor(const VideoMemory& grid, std::string& out);
 
@@ -71,12 +73,15 @@ class Presenter {
   bool wrapsAtRowEnd_ = false;
   bool shownValid_ = false;
   ShownCell shown_[kRows][kColumns];
+  Cell lastCells_[kRows][kColumns];  // the grid and palette of the last Render
+  uint8_t lastPalette_[16] = {};
   // The terminal's cursor; column kColumns is just past the end of the row.
   // Unknown (-1) after Invalidate.
   int cursorRow_ = -1;
   int cursorColumn_ = -1;
-  bool lookKnown_ = false;
-  Look sent_;
+  // The terminal's SGR state; in colour, its reverse flag swaps the colours.
+  bool penKnown_ = false;
+  Look pen_;
   int cursorShown_ = -1;  // -1 unknown, 0 hidden, 1 shown
 };
 

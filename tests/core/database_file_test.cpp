@@ -298,7 +298,8 @@ TEST_F(DatabaseFileTest, TheDemoDatabaseLoadsAndSavesBackUnchanged) {
   // The calculated cells hold what the formulas give.
   for (int i = 1; i <= recordCount; ++i) {
     for (int f = 1; f <= fieldCount; ++f) {
-      if (IsCalculatedField(f)) EXPECT_EQ(RecordCell(i, f), EvaluateFormula(i, f)) << i << "," << f;
+      if (!IsCalculatedField(f)) continue;
+      EXPECT_EQ(RecordCell(i, f), EvaluateFormula(i, f)) << i << "," << f;
     }
   }
   ASSERT_TRUE(SaveDatabase("COPY.DAR"));

@@ -4,12 +4,13 @@
 
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/state.h"
 
 struct DatabaseSnapshot {
-  std::vector<std::string> cells;
+  std::vector<std::pair<int, std::string>> cells;  // the cells that are not empty, by position
   std::vector<int> order;
   std::vector<std::string> formulas;
   int records = 0;
@@ -19,7 +20,9 @@ struct DatabaseSnapshot {
 
 inline DatabaseSnapshot TakeSnapshot() {
   DatabaseSnapshot s;
-  for (auto& row : recordData) s.cells.insert(s.cells.end(), std::begin(row), std::end(row));
+  const std::string* cell = &recordData[0][0];
+  for (int i = 0; i < (kMaxRecords + 1) * (kMaxFields + 1); ++i)
+    if (!cell[i].empty()) s.cells.emplace_back(i, cell[i]);
   s.order.assign(std::begin(recordOrder), std::end(recordOrder));
   s.formulas.assign(std::begin(fieldFormula), std::end(fieldFormula));
   s.records = recordCount;

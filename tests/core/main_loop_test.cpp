@@ -7,7 +7,6 @@
 #include <stdexcept>
 
 #include "console/console.h"
-#include "core/file_menu.h"
 #include "core/state.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
@@ -53,14 +52,6 @@ void ExpectExitScreen() {
 void StartWithData() {
   DrawMenuBox();
   currentFileName = "CUSTOMER.DAR";
-}
-
-// Whether the File menu's save question is linked (it is built on its own).
-bool SaveQuestionLinked() {
-  StartScreenTest();
-  DrawMenuBox();
-  RunUntilScriptEnds(AskSaveChanges);
-  return pc::TextAt(1, 3, kSaveQuestion.size()) == kSaveQuestion;
 }
 
 }  // namespace
@@ -154,7 +145,6 @@ TEST(Quit, ByArrowsAndEnterToo) {
 }
 
 TEST(Quit, WithUnsavedChangesAsksFirst) {
-  if (!SaveQuestionLinked()) GTEST_SKIP() << "the File menu is not linked";
   pc::HeadlessMachine& machine = StartScreenTest();
   StartWithData();
   dataChanged = 1;
@@ -224,7 +214,6 @@ TEST(SeriousError, AnEscapedExceptionOrCrashShowsTheScreenThenQuits) {
 }
 
 TEST(SeriousError, StillOffersToSaveUnsavedChanges) {
-  if (!SaveQuestionLinked()) GTEST_SKIP() << "the File menu is not linked";
   InstallCrashHandlers();
   pc::HeadlessMachine& machine = StartScreenTest();
   StartWithData();
@@ -245,28 +234,46 @@ TEST(SeriousError, ScriptEndPassesThroughTheGuard) {
 
 namespace {
 
-// A machine whose keyboard fails once, on the first key read of the main menu.
+// A machine whose keyboard fails once, the first time it is read while the
+// condition holds.
 class FailingOnceMachine : public pc::HeadlessMachine {
  public:
+  explicit FailingOnceMachine(std::function<bool()> when) : when(std::move(when)) {}
   std::optional<pc::KeyStroke> PollKey() override {
-    if (!failed) {
+    if (!failed && when()) {
       failed = true;
       throw std::runtime_error("keyboard failed");
     }
     return HeadlessMachine::PollKey();
   }
+
+ private:
+  std::function<bool()> when;
   bool failed = false;
 };
+
+// Installs a failing machine with the keys typed; the state is as StartScreenTest leaves it.
+void StartFailingTest(std::function<bool()> when, const std::string& keys) {
+  StartScreenTest();
+  auto failing = std::make_unique<FailingOnceMachine>(std::move(when));
+  failing->Type(keys);
+  pc::SetMachine(std::move(failing));
+}
 
 }  // namespace
 
 TEST(SeriousError, AFailureUnderStartUpEndsInTheQuitSequence) {
-  StartScreenTest();
-  auto failing = std::make_unique<FailingOnceMachine>();
-  failing->Type("r");
-  pc::SetMachine(std::move(failing));
+  StartFailingTest([] { return true; }, "r");
   EXPECT_TRUE(EndsTheProgram([] { StartUp(); }));
   ExpectExitScreen();
+}
+
+TEST(SeriousError, TellsWhichMainMenuCommandFailed) {
+  // The keyboard fails inside the File menu, the first command of the main menu.
+  StartFailingTest([] { return pc::TextAt(1, 3, menuBar[1].size()) == menuBar[1]; }, "f");
+  StartWithData();
+  EXPECT_FALSE(RunUntilScriptEnds([] { RunGuarded(MainLoop); }));
+  EXPECT_EQ(RowFrom(7, 1), "ERROR #  51  has occurred at line # 1");
 }
 
 namespace {

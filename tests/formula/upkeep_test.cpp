@@ -91,6 +91,26 @@ TEST_F(FormulaUpkeep, KeepsBadCharactersAndTheLastMessageOfAnUnchangedText) {
   EXPECT_FALSE(IsCalculatedField(6));
 }
 
+TEST(RenumberedText, TheTokenAfterEachFIsItsFieldNumber) {
+  struct Case { const char* formula; int threshold; int delta; const char* text; };
+  const Case cases[] = {
+      {"F1*F3", 2, -1, "F1*F2"},
+      {"F1*F2", 2, +1, "F1*F3"},
+      {"F1", 2, +1, nullptr},
+      {"F2.5", 2, +1, "F3"},      // the rounded value, written without the point
+      {"F+F3", 2, -1, "F+F2"},    // the + after F is its (bad) number
+      {"FF3", 2, +1, nullptr},    // the second F is the number, so 3 is a plain number
+      {"FF3+F3", 2, +1, "FF3+F4"},
+      {"F3F", 2, +1, "F4F"},
+      {"F", 1, +1, nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string text = "unchanged";
+    EXPECT_EQ(RenumberedText(c.formula, c.threshold, c.delta, text), c.text != nullptr) << c.formula;
+    EXPECT_EQ(text, c.text ? c.text : "unchanged") << c.formula;
+  }
+}
+
 
 class FormulaPrompt : public FormulaUpkeep {};
 

@@ -16,7 +16,7 @@ namespace {
 // the cursor's visibility.
 class ReplayTerminal {
  public:
-  explicit ReplayTerminal(int columns) : columns_(columns), cells_(kRows * columns) {}
+  ReplayTerminal(int columns, ColourMode mode) : columns_(columns), mode_(mode), cells_(kRows * columns) {}
 
   void Feed(const std::string& bytes) {
     for (size_t i = 0; i < bytes.size();) {
@@ -51,7 +51,10 @@ class ReplayTerminal {
       column_ = 0, ++row_, pendingWrap_ = false;
     }
     ASSERT_LT(row_, kRows) << "text below the grid";
-    cells_[row_ * columns_ + column_] = Shown{c, look_};
+    // In colour, reverse video swaps the two colours.
+    Look shows = look_;
+    if (mode_ != ColourMode::Monochrome && look_.reverse) shows = Look{look_.background, look_.foreground, look_.blink, false};
+    cells_[row_ * columns_ + column_] = Shown{c, shows};
     if (column_ == columns_ - 1) pendingWrap_ = true;
     else ++column_;
   }
@@ -115,6 +118,7 @@ class ReplayTerminal {
   }
 
   int columns_;
+  ColourMode mode_;
   std::vector<Shown> cells_;
   bool pendingWrap_ = false;
   Look look_;
@@ -149,13 +153,14 @@ TEST(Presenter, RandomFramesReplayToTheGridInEveryModeAndWidth) {
       VideoMemory grid = StandardGrid();
       Presenter presenter(mode);
       presenter.SetTerminalColumns(columns);
-      ReplayTerminal terminal(columns);
+      ReplayTerminal terminal(columns, mode);
       for (int frame = 0; frame < 60; ++frame) {
         // Runs of changed cells of a few looks, as screens change; now and then a palette change.
         int runs = frame % 10 == 0 ? 400 : frame % 4 + 1;
         for (int k = 0; k < runs; ++k) {
           int row = random() % kRows, column = random() % kColumns, length = random() % 12 + 1;
-          uint8_t attribute = static_cast<uint8_t>(random() % 4 == 0 ? random() : 0x07);
+          int kind = random() % 4;
+          uint8_t attribute = static_cast<uint8_t>(kind == 0 ? random() : kind == 1 ? 0x70 : 0x07);
           for (int c = column; c < std::min(kColumns, column + length); ++c)
             grid.cells[row][c] = Cell{static_cast<uint8_t>(random()), attribute};
         }
@@ -201,6 +206,27 @@ TEST(Presenter, ChangedCellSendsOnlyThatCell) {
   out.clear();
   presenter.Render(grid, out);
   EXPECT_EQ(out, "\x1b[44m─");
+}
+
+TEST(Presenter, HighlightMovesByReverseVideo) {
+  VideoMemory grid = StandardGrid();
+  grid.cursorVisible = false;
+  for (int c = 2; c < 8; ++c) grid.cells[0][c].attribute = 0x70;
+  Presenter presenter(ColourMode::Ansi16);
+  std::string out;
+  presenter.Render(grid, out);
+  // The highlight moves one item to the right: the pen is already grey on black,
+  // and black on grey is "7".
+  for (int c = 2; c < 8; ++c) grid.cells[0][c].attribute = 0x07;
+  for (int c = 8; c < 14; ++c) grid.cells[0][c].attribute = 0x70;
+  out.clear();
+  presenter.Render(grid, out);
+  EXPECT_EQ(out, "\x1b[1;3H      \x1b[7m      ");
+  for (int c = 8; c < 14; ++c) grid.cells[0][c].attribute = 0x07;
+  grid.cells[0][20].attribute = 0x70;
+  out.clear();
+  presenter.Render(grid, out);
+  EXPECT_EQ(out, "\x1b[9G\x1b[27m      \x1b[21G\x1b[7m ");
 }
 
 TEST(Presenter, RowEndWrapsAtEightyColumnsOnly) {

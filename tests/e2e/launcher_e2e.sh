@@ -1,0 +1,130 @@
+#!/usr/bin/env bash
+# darvrun in a real terminal, around a stand-in main program that waits for a
+# "go" file, notes its runs and leaves report.src as REPORT.LIS.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+cd "$E2E_DIR"
+mkdir bin
+cat > darv <<'SCRIPT'
+#!/bin/sh
+while [ ! -e go ]; do sleep 0.05; done
+rm -f go
+[ -e REPORT.LIS ] && echo "old report still there" >> problems
+printf '\033[H\033[2JSTAND-IN DARV run %s\n' "$(wc -l < runs 2>/dev/null || echo 0)"
+echo run >> runs
+if [ -e report.src ]; then cp report.src REPORT.LIS; fi
+SCRIPT
+cat > bin/lp <<'SCRIPT'
+#!/bin/sh
+printf '%s\n' "$@" > lp.args
+SCRIPT
+# Runs darvrun with the terminal's settings noted before and after.
+cat > run.sh <<SCRIPT
+#!/bin/sh
+stty -g > stty.before
+PATH="$E2E_DIR/bin:\$PATH" LPT1="$E2E_DIR/lpt1.out" sh -c 'echo \$\$ > darvrun.pid; exec "$DARV_BUILD/darvrun"'
+echo "status=\$?" > status
+stty -g > stty.after
+SCRIPT
+chmod +x darv bin/lp run.sh
+
+{ for i in $(seq 1 23); do echo "report line $i"; done
+  printf '%0100d\n' 0 | tr 0 L
+  echo "tail line"; } > report.src
+
+wait_file() { local i; for ((i = 0; i < 200; i++)); do [ -e "$1" ] && return 0; sleep 0.05; done; echo "no file $1" >&2; return 1; }
+row_is() { [ "$(e2e_row "$1")" = "$2" ]; }
+row_has() { e2e_row "$1" | grep -qF -- "$2"; }
+screen_lacks() { ! e2e_screen | grep -qF -- "$1"; }
+# Starts a new session of run.sh and lets the main program finish its first run.
+start_launcher() {
+  rm -f status stty.before stty.after runs darvrun.pid
+  e2e_tmux kill-session -t t 2>/dev/null || true
+  e2e_start 80 25 ./run.sh
+  e2e_wait_for "Loading D.A.R.V. -- please wait !"
+}
+
+# --- The box, the pager, the ports, PRINT, R and E.
+start_launcher
+e2e_check "loading message on row 1" row_is 1 "Loading D.A.R.V. -- please wait !"
+touch go
+e2e_wait_for "REPORT OPTIONS:"
+e2e_check "box over the main program's screen" row_has 1 "STAND-IN DARV run 0"
+e2e_check "box top border" row_is 8 "╔$(printf '═%.0s' $(seq 1 77))╗"
+e2e_check "box option row" row_is 11 "║                │   V   │  View on screen.                                   ║"
+e2e_check "box arrow row" row_is 18 "║                │>>   <<│                                                    ║"
+
+e2e_keys x
+e2e_wait_for "Please"
+e2e_check "wrong key: Please at column 9" row_has 18 "║       Please   │>>   <<│"
+e2e_wait_for "Press correct key"
+e2e_check "wrong key: second message at column 29" row_has 18 "│>>   <<│  Press correct key"
+for ((i = 0; i < 100; i++)); do screen_lacks "Press correct key" && break; sleep 0.05; done
+e2e_check "row 18 restored" row_is 18 "║                │>>   <<│                                                    ║"
+
+e2e_keys v
+e2e_wait_for "[ENTER] for more, [ESC] to cancel .."
+e2e_check "line 23 shown above the prompt" row_is 23 "report line 23"
+e2e_check "nothing of the second page yet" screen_lacks "tail line"
+e2e_keys Enter
+e2e_wait_for "Strike a key when ready . . ."
+e2e_check "long line cut to 79" row_is 21 "$(printf '%079d' 0 | tr 0 L)"
+e2e_check "last line shown" row_is 22 "tail line"
+e2e_keys z
+for ((i = 0; i < 100; i++)); do screen_lacks "Strike a key" && break; sleep 0.05; done
+e2e_wait_for "REPORT OPTIONS:"
+e2e_check "screen cleared before the box" row_is 1 ""
+
+e2e_keys 1
+wait_file lpt1.out
+sleep 0.2
+e2e_check "LPT1 gets the report byte for byte" cmp -s REPORT.LIS lpt1.out
+
+e2e_keys p
+wait_file lp.args
+e2e_check "PRINT hands the report to lp" [ "$(cat lp.args)" = "REPORT.LIS" ]
+e2e_wait_for "REPORT OPTIONS:"
+
+e2e_keys r
+for ((i = 0; i < 100; i++)); do row_has 18 "Loading D.A.R.V." && break; sleep 0.05; done
+e2e_check "R writes the loading message inside row 18" row_has 18 "│>> Loading D.A.R.V. -- please wait !"
+e2e_check "R deletes the report before the run" [ ! -e REPORT.LIS ]
+touch go
+e2e_wait_for "STAND-IN DARV run 1"
+e2e_wait_for "REPORT OPTIONS:"
+e2e_keys e
+wait_file status
+e2e_check "E ends with status 0" [ "$(cat status)" = "status=0" ]
+e2e_check "E blanks rows 6 to 23" bash -c "for r in \$(seq 6 23); do [ -z \"\$(tmux -L $E2E_SOCKET capture-pane -t t -p | sed -n \${r}p | tr -d ' ')\" ] || exit 1; done"
+e2e_check "E leaves row 1" row_has 1 "STAND-IN DARV run 1"
+wait_file stty.after
+e2e_check "terminal restored after E" cmp -s stty.before stty.after
+e2e_check "the main program never saw an old report" [ ! -e problems ]
+
+# --- A run without a report ends at once; Ctrl+C at the box ends the launcher.
+rm report.src
+start_launcher
+touch go
+wait_file stty.after
+e2e_check "no report: ends at once" [ "$(cat status)" = "status=0" ]
+e2e_check "no report: no box" screen_lacks "REPORT OPTIONS:"
+e2e_check "no report: terminal restored" cmp -s stty.before stty.after
+
+echo "only line" > report.src
+start_launcher
+touch go
+e2e_wait_for "REPORT OPTIONS:"
+e2e_keys C-c
+wait_file stty.after
+e2e_check "Ctrl+C ends the launcher" [ "$(cat status)" = "status=0" ]
+e2e_check "Ctrl+C: terminal restored" cmp -s stty.before stty.after
+
+# --- A signal at the box: the terminal is put back before the launcher dies.
+start_launcher
+touch go
+e2e_wait_for "REPORT OPTIONS:"
+kill -TERM "$(cat darvrun.pid)"
+wait_file stty.after
+e2e_check "SIGTERM: terminal restored" cmp -s stty.before stty.after
+
+e2e_finish

@@ -1,0 +1,205 @@
+#include "launcher/report_options.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "launcher_test_support.h"
+
+namespace darvrun {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kEnter = 13;
+constexpr int kEscape = 27;
+constexpr int kUp = 72 * 256;
+const std::string kPagePrompt = "\n[ENTER] for more, [ESC] to cancel .. <key>\n";
+const std::string kEndPrompt = "\nStrike a key when ready . . .\n<key>";
+
+std::string Lines(int first, int last) {
+  std::string text;
+  for (int n = first; n <= last; ++n) text += "line " + std::to_string(n) + "\n";
+  return text;
+}
+
+TEST(ReadTextLine, ReadsTheLinesOfAFile) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::pair<std::string, bool>> lines;  // each line and the end-of-file flag after it
+  };
+  const Case cases[] = {
+      {"a\r\nb\n", {{"a", false}, {"b", false}, {"", true}}},
+      {"one\ntail", {{"one", false}, {"tail", true}}},
+      {"", {{"", true}}},
+      {"x\r\ry\rz\n\n", {{"xyz", false}, {"", false}, {"", true}}},
+      {std::string(200, 'w') + "\nnext\n", {{std::string(127, 'w'), false}, {"next", false}, {"", true}}},
+      {std::string("\x80\0\xff\n", 4), {{std::string("\x80\0\xff", 3), false}, {"", true}}},
+  };
+  ScratchDirectory scratch;
+  std::string line;
+  for (const Case& c : cases) {
+    WriteBytes("Report.Lis", c.bytes);
+    for (size_t i = 0; i < c.lines.size(); ++i) {
+      ReadTextLine(i == 0 ? "  REPORT.LIS" : "", line);
+      EXPECT_EQ(line, c.lines[i].first) << "file [" << c.bytes << "] line " << i;
+      EXPECT_EQ(textEndOfFile, c.lines[i].second) << "file [" << c.bytes << "] line " << i;
+    }
+  }
+  ReadTextLine("missing.lis", line);
+  EXPECT_EQ(line, "");
+  EXPECT_TRUE(textEndOfFile);
+  ReadTextLine("", line);  // the failed open left no file open
+  EXPECT_TRUE(textEndOfFile);
+}
+
+TEST(ViewReport, ShowsTheReport23LinesAPage) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> report;
+    std::vector<int> keys;
+    std::string transcript;
+  };
+  const Case cases[] = {
+      {"one line", "only\n", {'x'}, "only\n" + kEndPrompt},
+      {"23 lines", Lines(1, 23), {kEnter, 'x'}, Lines(1, 23) + kPagePrompt + kEndPrompt},
+      {"24 lines, any key goes on", Lines(1, 24), {'q', 'x'}, Lines(1, 23) + kPagePrompt + "line 24\n" + kEndPrompt},
+      {"escape leaves", Lines(1, 30), {kEscape}, Lines(1, 23) + kPagePrompt},
+      {"long line cut", std::string(100, 'L') + "\nnext\n", {'x'}, std::string(79, 'L') + "\nnext\n" + kEndPrompt},
+      {"last line without line feed", "a\nb", {'x'}, "a\n" + kEndPrompt},
+      {"only line without line feed", "b", {'x'}, "b\n" + kEndPrompt},
+      {"empty report", "", {'x'}, "\n" + kEndPrompt},
+      {"no report", std::nullopt, {'x'}, "\n" + kEndPrompt},
+  };
+  for (const Case& c : cases) {
+    ScratchDirectory scratch;
+    if (c.report) WriteBytes("REPORT.LIS", *c.report);
+    RecordingScreen screen;
+    SetScreen(screen);
+    ScriptedKeyboard keyboard(c.keys, &screen);
+    SetKeyboard(keyboard);
+    ViewReport();
+    EXPECT_EQ(screen.transcript, "<20,1>" + c.transcript + "<CLS>") << c.what;
+  }
+}
+
+// The box as the PC showed it, row by row from row 8.
+std::vector<std::string> ExpectedBox() {
+  auto option = [](char key, std::string description) {
+    description.resize(50, ' ');
+    return "\xBA" + std::string(16, ' ') + "\xB3   " + key + "   \xB3  " + description + "\xBA";
+  };
+  return {
+      "\xC9" + std::string(77, '\xCD') + "\xBB",
+      "\xBA" + std::string(17, ' ') + "D.A.R.V" + "   " + "REPORT OPTIONS:" + std::string(35, ' ') + "\xBA",
+      "\xC7" + std::string(16, '\xC4') + "\xC2" + std::string(7, '\xC4') + "\xC2" + std::string(52, '\xC4') + "\xB6",
+      option('V', "View on screen."),
+      option('P', "Print (using DOS - PRINT command)"),
+      option('1', "LPT1: Print queue"),
+      option('2', "LPT2: Print queue"),
+      option('3', "LPT3: Print queue"),
+      option('R', "Return to D.A.R.V."),
+      option('E', "Exit to DOS."),
+      "\xBA" + std::string(16, ' ') + "\xB3>>   <<\xB3" + std::string(52, ' ') + "\xBA",
+      "\xC8" + std::string(77, '\xCD') + "\xBC",
+  };
+}
+
+class ReportOptions : public ScreenScenario {
+ protected:
+  BoxChoice Run(std::vector<int> keys) {
+    UseKeys(std::move(keys));
+    return ShowReportOptions();
+  }
+
+  ScratchDirectory scratch;
+};
+
+TEST_F(ReportOptions, DrawsTheBoxOverTheScreenAndLeavesColumn80) {
+  WriteScreenText("\x1b[5;1HDARV LAST SCREEN");
+  for (int row = 1; row <= 24; ++row) WriteScreenText("\x1b[" + std::to_string(row) + ";80HZ");
+  EXPECT_EQ(Run({'e'}), BoxChoice::Exit);
+  std::vector<std::string> box = ExpectedBox();
+  for (int row = 8; row <= 19; ++row) EXPECT_EQ(screen.Row(row), box[row - 8] + "Z") << "row " << row;
+  EXPECT_EQ(screen.TrimmedRow(5), "DARV LAST SCREEN" + std::string(63, ' ') + "Z");
+  EXPECT_TRUE(screen.transcript.ends_with("<18,22><key>")) << "E echoes nothing";
+}
+
+TEST_F(ReportOptions, RAndEInEitherCaseEndTheBox) {
+  for (int key : {'r', 'R'}) EXPECT_EQ(Run({key}), BoxChoice::RunAgain);
+  for (int key : {'e', 'E'}) EXPECT_EQ(Run({key}), BoxChoice::Exit);
+}
+
+TEST_F(ReportOptions, AWrongKeyBeepsShowsBothMessagesAndRestoresRow18) {
+  EXPECT_EQ(Run({'x', kUp, 'e'}), BoxChoice::Exit);
+  EXPECT_EQ(screen.bells(), 2);
+  std::string arrows = ExpectedBox()[10];
+  std::string please = arrows, pressed = arrows;
+  please.replace(8, 7, "Please ");
+  pressed.replace(8, 7, "Please ");
+  pressed.replace(28, 18, "Press correct key ");
+  const std::vector<std::pair<int, std::string>> expected{
+      {1, please + " "}, {2, pressed + " "}, {1, please + " "}, {2, pressed + " "}};
+  EXPECT_EQ(waits, expected);
+  ASSERT_EQ(keyboard->screens.size(), 3u);
+  EXPECT_EQ(keyboard->screens[2][18], arrows);
+  EXPECT_TRUE(screen.transcript.ends_with("<18,1>" + arrows + "\n<18,22><key>"));
+  EXPECT_EQ(screen.transcript.find("<8,1>", 1), std::string::npos) << "the box is not redrawn";
+}
+
+TEST_F(ReportOptions, ViewEchoesTheCapitalAndAnExtendedKeyAtTheEndCountsAsWrong) {
+  WriteBytes("REPORT.LIS", "hello\n");
+  EXPECT_EQ(Run({'v', kUp, 'e'}), BoxChoice::Exit);
+  EXPECT_NE(screen.transcript.find("<18,22><key>V\n<20,1>hello\n" + kEndPrompt + "<CLS><8,1>"), std::string::npos)
+      << screen.transcript;
+  EXPECT_EQ(screen.bells(), 1);
+  EXPECT_EQ(waits.size(), 2u);
+}
+
+TEST_F(ReportOptions, CopiesTheReportToThePrinterPortsByteForByte) {
+  const std::string report("head\r\n\x1b[2J\0\xff\n", 11);
+  WriteBytes("REPORT.LIS", report);
+  struct stat source {};
+  stat("REPORT.LIS", &source);
+  Environment lpt1("LPT1", (scratch.path / "lpt1.out").string());
+  Environment lpt2("LPT2", "|cat > piped.out");
+  Environment lpt3("LPT3", "/nonexistent/folder/lpt3");
+  EXPECT_EQ(Run({'1', '2', '3', 'e'}), BoxChoice::Exit);
+  EXPECT_EQ(ReadBytes("lpt1.out"), report);
+  EXPECT_EQ(ReadBytes("piped.out"), report);
+  struct stat copy {};
+  stat("lpt1.out", &copy);
+  EXPECT_EQ(copy.st_mtim.tv_sec, source.st_mtim.tv_sec);
+  ASSERT_EQ(keyboard->screens.size(), 4u);
+  for (int row = 20; row <= 23; ++row) EXPECT_EQ(keyboard->screens[1][row], "") << "row " << row;
+  EXPECT_EQ(keyboard->screens[3][20], "*** ERROR ***  Path not found");
+  EXPECT_NE(screen.transcript.find("<18,22><key>1\n"), std::string::npos);
+}
+
+TEST_F(ReportOptions, CopiesNothingWithoutAReport) {
+  Environment lpt1("LPT1", (scratch.path / "lpt1.out").string());
+  EXPECT_EQ(Run({'1', 'e'}), BoxChoice::Exit);
+  EXPECT_FALSE(fs::exists("lpt1.out"));
+  EXPECT_EQ(keyboard->screens[1][20], "");
+}
+
+TEST_F(ReportOptions, PrintHandsTheReportToLpAndWaitsWhenItFails) {
+  WriteBytes("report.lis", "r\n");
+  fs::create_directory("bin");
+  WriteBytes("bin/lp", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> lp.args\nexit $(cat lp.status)\n", true);
+  WriteBytes("lp.status", "0");
+  Environment path("PATH", (scratch.path / "bin").string() + ":/usr/bin:/bin");
+  Environment comspec("COMSPEC", "");
+  EXPECT_EQ(Run({'p', 'e'}), BoxChoice::Exit);
+  EXPECT_NE(screen.transcript.find("<18,22><key>P\n<20,1><CLS><8,1>"), std::string::npos) << screen.transcript;
+  WriteBytes("lp.status", "1");
+  screen.transcript.clear();
+  EXPECT_EQ(Run({'P', 'x', 'e'}), BoxChoice::Exit);
+  EXPECT_EQ(ReadBytes("lp.args"), "report.lis\nreport.lis\n");
+  EXPECT_NE(screen.transcript.find("P\n<20,1>" + kEndPrompt + "<CLS><8,1>"), std::string::npos) << screen.transcript;
+}
+
+}  // namespace
+}  // namespace darvrun
