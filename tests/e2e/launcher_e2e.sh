@@ -127,4 +127,26 @@ kill -TERM "$(cat darvrun.pid)"
 wait_file stty.after
 e2e_check "SIGTERM: terminal restored" cmp -s stty.before stty.after
 
+# --- With the real main program (when it is built): found beside darvrun, and
+# quitting it without a report ends the launcher at once.
+if [ -x "$DARV_BUILD/darv" ]; then
+  mkdir real
+  cat > real/run.sh <<SCRIPT
+#!/bin/sh
+"$DARV_BUILD/darvrun"
+echo "status=\$?" > status
+SCRIPT
+  chmod +x real/run.sh
+  e2e_tmux kill-session -t t 2>/dev/null || true
+  e2e_tmux new-session -d -s t -x 80 -y 25 -c "$E2E_DIR/real" \
+    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color PATH=/usr/bin:/bin ./run.sh; sleep 600"
+  e2e_wait_for "I N S T R U C T I O N S" 20
+  e2e_keys q
+  wait_file real/status
+  e2e_check "real darv: quitting without a report ends the launcher" [ "$(cat real/status)" = "status=0" ]
+  e2e_check "real darv: no box" screen_lacks "REPORT OPTIONS:"
+else
+  echo "skipped: no $DARV_BUILD/darv to run with the launcher"
+fi
+
 e2e_finish
