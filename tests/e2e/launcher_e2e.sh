@@ -61,6 +61,10 @@ e2e_wait_for "Press correct key"
 e2e_check "wrong key: second message at column 29" row_has 18 "│>>   <<│  Press correct key"
 for ((i = 0; i < 100; i++)); do screen_lacks "Press correct key" && break; sleep 0.05; done
 e2e_check "row 18 restored" row_is 18 "║                │>>   <<│                                                    ║"
+e2e_keys Up
+e2e_wait_for "Please"
+e2e_check "an arrow key is a wrong key too" row_has 18 "Please"
+for ((i = 0; i < 100; i++)); do screen_lacks "Press correct key" && screen_lacks "Please" && break; sleep 0.05; done
 
 e2e_keys v
 e2e_wait_for "[ENTER] for more, [ESC] to cancel .."
@@ -74,6 +78,13 @@ e2e_keys z
 for ((i = 0; i < 100; i++)); do screen_lacks "Strike a key" && break; sleep 0.05; done
 e2e_wait_for "REPORT OPTIONS:"
 e2e_check "screen cleared before the box" row_is 1 ""
+
+e2e_keys V
+e2e_wait_for "[ENTER] for more, [ESC] to cancel .."
+e2e_keys Escape
+for ((i = 0; i < 100; i++)); do screen_lacks "[ENTER] for more" && break; sleep 0.05; done
+e2e_wait_for "REPORT OPTIONS:"
+e2e_check "ESC leaves the pager at once" screen_lacks "Strike a key"
 
 e2e_keys 1
 wait_file lpt1.out
@@ -126,6 +137,16 @@ e2e_wait_for "REPORT OPTIONS:"
 kill -TERM "$(cat darvrun.pid)"
 wait_file stty.after
 e2e_check "SIGTERM: terminal restored" cmp -s stty.before stty.after
+
+# --- No main program anywhere: the interpreter's message stays on the screen.
+mkdir alone
+cp "$DARV_BUILD/darvrun" alone/darvrun
+e2e_tmux kill-session -t t 2>/dev/null || true
+e2e_tmux new-session -d -s t -x 80 -y 25 -c "$E2E_DIR/alone" \
+  "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color PATH=/usr/bin:/bin COMSPEC= ./darvrun; echo '[exit '\$?']'; sleep 600"
+e2e_wait_for "[exit 0]"
+e2e_check "not found: the interpreter says so" bash -c "tmux -L $E2E_SOCKET capture-pane -t t -p | grep -q 'darv.*not found'"
+e2e_check "not found: the message is still there above the prompt" row_has 1 "Loading D.A.R.V. -- please wait !"
 
 # --- With the real main program (when it is built): found beside darvrun, and
 # quitting it without a report ends the launcher at once.
