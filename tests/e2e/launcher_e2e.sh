@@ -9,6 +9,7 @@ cat > darv <<'SCRIPT'
 #!/bin/sh
 while [ ! -e go ]; do sleep 0.05; done
 rm -f go
+stty -g > stty.child
 [ -e REPORT.LIS ] && echo "old report still there" >> problems
 printf '\033[H\033[2JSTAND-IN DARV run %s\n' "$(wc -l < runs 2>/dev/null || echo 0)"
 echo run >> runs
@@ -51,6 +52,7 @@ start_launcher
 e2e_check "loading message on row 1" row_is 1 "Loading D.A.R.V. -- please wait !"
 touch go
 e2e_wait_for "REPORT OPTIONS:"
+e2e_check "the main program gets the terminal in its normal mode" cmp -s stty.before stty.child
 e2e_check "box over the main program's screen" row_has 1 "STAND-IN DARV run 0"
 e2e_check "box top border" row_is 8 "╔$(printf '═%.0s' $(seq 1 77))╗"
 e2e_check "box option row" row_is 11 "║                │   V   │  View on screen.                                   ║"
