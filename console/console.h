@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console/number_text.h"
+#include "console/pc/pc.h"
 
 // Key codes returned by ReadKey and WaitKey (one-character strings).
 namespace key {
@@ -29,8 +30,12 @@ extern int ioOk;            // -1 after a good file operation, 0 after a failed 
 extern int mouseState;      // -31999 no driver, 0 found, -1 ready
 
 // Start and end.
-bool InitConsole();      // true on a colour screen
+// Reads VEL.CFG (from ColourFilePath) unless the screen is monochrome, clears
+// the screen and detects the mouse. True on a colour screen.
+bool InitConsole();
 void RestoreConsole();
+// The colour file: the directory in VEL, "/", "VEL.CFG" (just "VEL.CFG" when VEL is unset).
+std::string ColourFilePath();
 
 // Writing at the cursor in the current colours (the PC's PRINT). Text that
 // reaches column 80 is cut there: nothing is written outside the grid and
@@ -40,6 +45,8 @@ void PrintText(const std::string& text);
 void PrintLine(const std::string& text = "");
 // A number in the number style: NumberText and one blank behind it (" 500 ").
 void PrintNumber(float value);
+// Column 81 is the place behind a row written to its end: CursorColumn gives it
+// there, and Locate takes it (nothing more is written on that row).
 void Locate(int row, int column);
 int CursorRow();
 int CursorColumn();
@@ -59,14 +66,24 @@ void PrintBlinking(const std::string& text);
 void PrintMarked(const std::string& text);
 void PrintCentred(const std::string& text);
 void BlankField(int n);
+// The cell attribute of a colour pair: the background's low three bits x 16 +
+// text, where a text colour of 16 to 31 is text - 16 blinking (the top bit).
+uint8_t CellAttribute(int text, int back);
 
-// File routines. Names are matched in the current directory without regard to
-// case when opened (an exact match wins). A file opened for output ("O") is
-// written to a temporary file beside it and put in place by CloseFile (flushed,
-// fsynced, renamed); any failed write leaves the old file as it was, and CloseFile
-// then sets ioOk = 0. Append ("A") writes to the file itself.
-int OpenFile(const std::string& name, int number, const std::string& mode);
-std::string ReadItem(int number);   // "\x1a" at the end of the file
+// File routines. Each sets ioOk = -1 first; every failed open, read, write or
+// close sets it to 0. A missing file, a bad name or number and the end of the
+// file say nothing; any other failure writes "ERROR # n IN STDIO MODULE" at the
+// cursor and waits for Enter. Names are matched without regard to case when
+// opened (an exact match wins). A file opened for output ("O") is written to a
+// temporary file beside it and put in place by CloseFile (flushed, fsynced,
+// renamed); a failed write leaves the old file as it was. Append ("A") writes to
+// the file itself. Readers take CR LF, LF or CR as the line end; a byte 26 ends
+// the file; bytes are passed unchanged.
+int OpenFile(const std::string& name, int number, const std::string& mode);  // returns ioOk
+// The next item: up to a comma or the line end, leading blanks skipped, trailing
+// ones dropped; an item in double quotes may hold commas and blanks and loses its
+// quotes. "\x1a" at the end of the file.
+std::string ReadItem(int number);
 std::string ReadLine(int number);   // "\x1a" at the end of the file
 void PrintTo(int number, const std::string& text);  // text and CR LF
 void CloseFile(int number);
@@ -77,11 +94,14 @@ void ListFiles(const std::string& pattern);
 std::string FindFileName(const std::string& name);
 
 // Keyboard and mouse.
+// The key code of a BIOS keystroke (the table above), or empty for a key that gives none.
+std::string KeyCodeOf(pc::KeyStroke stroke);
 std::string ReadKey();   // one key code, or empty when none is waiting
 std::string WaitKey();   // waits for a key or a mouse button; upper-cased
 // Waits until ReadKey returns a key (no mouse); used by the editor and the menus.
 std::string NextKey();
 int MouseCall(int function, int& m2, int& m3, int& m4);
 
-// Puts every variable of the module back as it is before InitConsole (tests).
+// Puts every variable of the module back as it is before InitConsole and drops
+// the open files (whole-file output never closed leaves the old file) (tests).
 void ResetConsoleState();

@@ -6,6 +6,11 @@
 
 #include "console/number_text.h"
 
+// Whether a filter of InputField lets the key through behind the text typed so far
+// (the double quote and control codes never pass), and whether it upper-cases letters.
+bool FilterAllows(const std::string& filter, char key, const std::string& typed);
+bool FilterUpperCases(const std::string& filter);
+
 std::string InputField(const std::string& filter, int maxLength);
 float InputNumber(const std::string& prompt, float lowest, float highest, int maxLength,
                   const std::string& filter, int mode);

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
+#include "console/number_text.h"
 #include "core/state.h"
 
 constexpr int kMaxFormulaTokens = 20;
@@ -14,12 +16,34 @@ extern std::string formulaCode[kMaxFields + 1][kMaxFormulaTokens + 1];
 extern int formulaCodeLength[kMaxFields + 1];
 // Message of the last compilation; empty when it succeeded.
 extern std::string formulaError;
+// formulaCompiled[f]: the last compilation of field f's formula was accepted.
+extern bool formulaCompiled[kMaxFields + 1];
 
+// Message of a formula that needs more than 20 tokens, 20 stacked operators or
+// 20 nested brackets (possible only for a formula read from a file or a long sum).
+inline constexpr char kFormulaTooLong[] = "FORMULA TOO LONG";
+// Message of an operator where an operand is expected, or at the end (F1+, F1*-F2).
+inline constexpr char kMissingOperand[] = "MISSING OPERAND";
+
+// The class of the character at 1-based position pos of text: '0' for digits and
+// the point, '+' for + and -, '*' for * and /, the character itself otherwise,
+// and kEndOfText past the end.
+constexpr int kEndOfText = -1;
+int ClassifyChar(std::string_view text, int pos);
+
+// Compiles text as the formula of field into formulaCode without showing the
+// message: sets formulaError (empty when accepted) and formulaCompiled, and
+// returns whether the formula was accepted. The whole code of the field is cleared first.
+bool TranslateFormula(const std::string& text, int field);
+// CompileFormula is TranslateFormula with a rejection shown on the error line.
 void CompileFormula(const std::string& text, int field);
 std::string PromptFormula(int field, int column, const std::string& promptText);
 void ShiftFormulaDown(int j, int k);
 void ShiftFormulaUp(int j, int k);
 void RenumberFieldRefs(int field, int threshold, int delta);
+// The text of formula with every field number not below threshold moved by delta;
+// returns false (and leaves newText alone) when no reference changes.
+bool RenumberedText(const std::string& formula, int threshold, int delta, std::string& newText);
 int FindFormulaUser(int k);
 void ClearFormula(int field);
 

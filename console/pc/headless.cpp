@@ -16,16 +16,17 @@ void HeadlessMachine::Press(KeyStroke key) { script.push_back(Step{false, key, {
 
 void HeadlessMachine::MoveMouse(MouseState state) { script.push_back(Step{true, {}, state}); }
 
-// Mouse steps at the head of the script take effect as soon as input is looked at.
-void HeadlessMachine::ApplyMouseSteps() {
-  while (!script.empty() && script.front().isMouse) {
-    mouse = script.front().mouse;
-    script.pop_front();
-  }
+// A mouse step at the head of the script takes effect when input is next looked
+// at, one step per look, so a press followed by a release is seen as both.
+bool HeadlessMachine::ApplyMouseStep() {
+  if (script.empty() || !script.front().isMouse) return false;
+  mouse = script.front().mouse;
+  script.pop_front();
+  return true;
 }
 
 std::optional<KeyStroke> HeadlessMachine::PollKey() {
-  ApplyMouseSteps();
+  if (ApplyMouseStep()) return std::nullopt;
   if (script.empty()) {
     Flush();
     return std::nullopt;
@@ -39,10 +40,7 @@ void HeadlessMachine::WaitForInput() {
   Flush();
   if (script.empty()) throw ScriptEnded();
   // A mouse step is itself the change being waited for.
-  if (script.front().isMouse) {
-    mouse = script.front().mouse;
-    script.pop_front();
-  }
+  ApplyMouseStep();
 }
 
 HeadlessMachine& InstallHeadless() {

@@ -67,7 +67,7 @@ class HeadlessMachine : public Machine {
     KeyStroke key;
     MouseState mouse;
   };
-  void ApplyMouseSteps();
+  bool ApplyMouseStep();
   std::deque<Step> script;
 };
 

@@ -1,0 +1,395 @@
+#include "console/pc/terminal.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <memory>
+#include <string>
+
+#include "console/pc/key_decoder.h"
+#include "console/pc/presenter.h"
+#include "console/pc/terminal_kind.h"
+
+namespace pc {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kIn = STDIN_FILENO;
+constexpr int kOut = STDOUT_FILENO;
+
+constexpr char kMouseOn[] = "\x1b[?1000h\x1b[?1006h";
+constexpr char kMouseOff[] = "\x1b[?1006l\x1b[?1000l";
+
+// What the signal handlers use, all set up before they are installed: the
+// terminal modes, the fixed bytes that undo our settings, and the self-pipe
+// that wakes the input wait.
+struct termios savedModes;
+struct termios rawModes;
+std::atomic<bool> rawActive{false};     // our modes are in force
+std::atomic<bool> stoppedBySignal{false};
+std::atomic<bool> resizePending{false};
+char restoreBytes[64];
+size_t restoreLength = 0;
+bool mouseReporting = false;
+int wakePipe[2] = {-1, -1};
+
+// write() until everything is out; async-signal-safe.
+void WriteAll(const char* bytes, size_t length) {
+  while (length > 0) {
+    ssize_t n = write(kOut, bytes, length);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    bytes += n;
+    length -= static_cast<size_t>(n);
+  }
+}
+
+void WriteAll(const std::string& bytes) { WriteAll(bytes.data(), bytes.size()); }
+
+void Wake() {
+  char byte = 0;
+  if (wakePipe[1] >= 0) (void)!write(wakePipe[1], &byte, 1);
+}
+
+// Puts our modes in force again; async-signal-safe (also the SIGCONT path).
+void EnterRawMode() {
+  tcsetattr(kIn, TCSADRAIN, &rawModes);
+  if (mouseReporting) WriteAll(kMouseOn, sizeof kMouseOn - 1);
+  rawActive = true;
+}
+
+void OnResize(int) {
+  int saved = errno;
+  resizePending = true;
+  Wake();
+  errno = saved;
+}
+
+// SIGTERM, SIGHUP, SIGINT: the terminal back as it was, then the signal's own end.
+void OnTerminate(int signalNumber) {
+  EmergencyRestore();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+// A stop from outside (kill -TSTP; Ctrl+Z itself arrives as a key): hand back
+// the terminal, stop, and take it again on SIGCONT.
+void OnStop(int) {
+  int saved = errno;
+  if (rawActive) {
+    EmergencyRestore();
+    stoppedBySignal = true;
+  }
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  errno = saved;
+}
+
+void OnContinue(int) {
+  int saved = errno;
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGTSTP, &action, nullptr);
+  if (stoppedBySignal.exchange(false)) {
+    EnterRawMode();
+    resizePending = true;  // repaint everything
+    Wake();
+  }
+  errno = saved;
+}
+
+void InstallHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  auto install = [](int signalNumber, void (*handler)(int)) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(signalNumber, &action, nullptr);
+  };
+  install(SIGWINCH, OnResize);
+  install(SIGTERM, OnTerminate);
+  install(SIGHUP, OnTerminate);
+  install(SIGINT, OnTerminate);
+  install(SIGTSTP, OnStop);
+  install(SIGCONT, OnContinue);
+  std::atexit(StopTerminal);
+}
+
+// The terminal modes of a PC keyboard: every byte as it comes, no echo, no
+// signals from Ctrl+C or Ctrl+Z, no flow control, no output processing.
+struct termios RawModesFrom(const struct termios& modes) {
+  struct termios raw = modes;
+  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~OPOST;
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  return raw;
+}
+
+void PrepareRestoreBytes() {
+  std::string bytes = "\x1b[0m";
+  if (mouseReporting) bytes += kMouseOff;
+  bytes += "\x1b[?25h";
+  restoreLength = std::min(bytes.size(), sizeof restoreBytes);
+  std::memcpy(restoreBytes, bytes.data(), restoreLength);
+}
+
+class TerminalMachine : public Machine {
+ public:
+  explicit TerminalMachine(ColourMode mode) : presenter_(mode) { QuerySize(); }
+  ~TerminalMachine() override;
+
+  void Flush() override;
+  std::optional<KeyStroke> PollKey() override;
+  void WaitForInput() override;
+  MouseState Mouse() override {
+    ReadInput(0);
+    return mouse_;
+  }
+  bool HasMouse() override { return mouseReporting; }
+  bool Monochrome() override { return presenter_.mode() == ColourMode::Monochrome; }
+  void Beep() override {
+    if (!stopped_) WriteAll("\a", 1);
+  }
+  void SuspendForChild() override;
+  void ResumeAfterChild() override;
+
+  // The last grid, the cursor where the grid has it, and our modes undone.
+  void Stop();
+
+ private:
+  void QuerySize();
+  bool TooSmall() const { return rows_ < kRows || columns_ < kColumns; }
+  void TakeSignals();
+  void ShowNotice();
+  void Render();
+  void ReadInput(int timeoutMilliseconds);
+  void SettleEscape();
+  int EscapeWaitLeft() const;
+
+  Presenter presenter_;
+  KeyDecoder decoder_;
+  std::deque<KeyStroke> keys_;
+  MouseState mouse_;
+  bool mouseChanged_ = false;
+  Clock::time_point lastByte_ = Clock::now();
+  int rows_ = kRows;
+  int columns_ = kColumns;
+  bool noticeShown_ = false;
+  bool stopped_ = false;
+};
+
+TerminalMachine* terminal = nullptr;
+
+// Replaced by another machine: the terminal is put back first.
+TerminalMachine::~TerminalMachine() {
+  Stop();
+  if (terminal == this) terminal = nullptr;
+}
+
+void TerminalMachine::QuerySize() {
+  struct winsize size {};
+  if (ioctl(kOut, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+    rows_ = size.ws_row;
+    columns_ = size.ws_col;
+  }
+  presenter_.SetTerminalColumns(columns_);
+}
+
+// A resize (or a return from a stop) makes the whole grid go out again.
+void TerminalMachine::TakeSignals() {
+  if (!resizePending.exchange(false)) return;
+  QuerySize();
+  presenter_.Invalidate();
+  noticeShown_ = false;
+}
+
+void TerminalMachine::ShowNotice() {
+  std::string text = "DARV needs a window of at least 80 x 25 characters; this one is " + std::to_string(columns_) +
+                     " x " + std::to_string(rows_) + ".";
+  text.resize(std::min(text.size(), static_cast<size_t>(std::max(columns_ - 1, 0))));
+  WriteAll("\x1b[0m\x1b[2J\x1b[H" + text);
+  presenter_.Invalidate();
+  noticeShown_ = true;
+}
+
+void TerminalMachine::Render() {
+  std::string out;
+  presenter_.Render(video, out);
+  WriteAll(out);
+}
+
+// Too small a window shows the notice and waits here for a resize: the grid
+// is never drawn broken.
+void TerminalMachine::Flush() {
+  if (stopped_) return;
+  TakeSignals();
+  while (TooSmall()) {
+    if (!noticeShown_) ShowNotice();
+    struct pollfd wake {wakePipe[0], POLLIN, 0};
+    poll(&wake, 1, -1);
+    char drain[64];
+    while (read(wakePipe[0], drain, sizeof drain) > 0) {
+    }
+    TakeSignals();
+  }
+  Render();
+}
+
+// Waits up to the timeout (-1: no limit) for input or a signal, then hands
+// what came to the decoder and collects what it made of it.
+void TerminalMachine::ReadInput(int timeoutMilliseconds) {
+  struct pollfd fds[2] = {{kIn, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
+  int ready = poll(fds, 2, timeoutMilliseconds);
+  if (ready > 0 && (fds[1].revents & POLLIN)) {
+    char drain[64];
+    while (read(wakePipe[0], drain, sizeof drain) > 0) {
+    }
+  }
+  if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+    char bytes[4096];
+    ssize_t n = read(kIn, bytes, sizeof bytes);
+    if (n > 0) {
+      decoder_.Add(std::string_view(bytes, static_cast<size_t>(n)));
+      lastByte_ = Clock::now();
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // The terminal is gone: end as a hang-up does.
+      raise(SIGHUP);
+    }
+  }
+  SettleEscape();
+  while (auto event = decoder_.Next()) {
+    if (event->kind == InputEvent::Kind::Key) {
+      keys_.push_back(event->key);
+    } else if (!(event->mouse == mouse_)) {
+      mouse_ = event->mouse;
+      mouseChanged_ = true;
+    }
+  }
+}
+
+void TerminalMachine::SettleEscape() {
+  if (!decoder_.Waiting()) return;
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte_);
+  decoder_.Timeout(elapsed);
+}
+
+int TerminalMachine::EscapeWaitLeft() const {
+  auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte_);
+  long long left = (KeyDecoder::kEscapeTimeout - elapsed).count() + 1;
+  return static_cast<int>(std::clamp(left, 0LL, 1000LL));
+}
+
+std::optional<KeyStroke> TerminalMachine::PollKey() {
+  if (!stopped_) ReadInput(0);
+  if (!keys_.empty()) {
+    KeyStroke key = keys_.front();
+    keys_.pop_front();
+    return key;
+  }
+  Flush();
+  return std::nullopt;
+}
+
+void TerminalMachine::WaitForInput() {
+  if (stopped_) {
+    usleep(50000);  // nothing more will come; at least do not spin
+    return;
+  }
+  Flush();
+  while (keys_.empty() && !mouseChanged_) {
+    ReadInput(decoder_.Waiting() ? EscapeWaitLeft() : -1);
+    if (resizePending) Flush();
+  }
+  mouseChanged_ = false;
+}
+
+void TerminalMachine::SuspendForChild() {
+  Flush();
+  EmergencyRestore();
+}
+
+void TerminalMachine::ResumeAfterChild() {
+  EnterRawMode();
+  QuerySize();
+  presenter_.Invalidate();
+  noticeShown_ = false;
+}
+
+void TerminalMachine::Stop() {
+  if (stopped_) return;
+  if (rawActive) {
+    TakeSignals();
+    if (!TooSmall()) {
+      Render();
+      // The shell goes on where the program's last text ended.
+      std::string place = "\x1b[" + std::to_string(std::clamp(video.cursorRow, 0, kRows - 1) + 1) + ";" +
+                          std::to_string(std::clamp(video.cursorColumn, 0, kColumns - 1) + 1) + "H";
+      WriteAll(place);
+    }
+  }
+  stopped_ = true;
+  EmergencyRestore();
+}
+
+}  // namespace
+
+bool StartTerminal() {
+  if (terminal) return true;
+  if (!isatty(kIn) || !isatty(kOut)) return false;
+  if (tcgetattr(kIn, &savedModes) != 0) return false;
+  rawModes = RawModesFrom(savedModes);
+  if (wakePipe[0] < 0 && pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  ColourMode mode = ColourModeFor(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), std::getenv("TERM"));
+  mouseReporting = ReportsXtermMouse(std::getenv("TERM"));
+  PrepareRestoreBytes();
+  auto machine = std::make_unique<TerminalMachine>(mode);
+  TerminalMachine* made = machine.get();
+  SetMachine(std::move(machine));
+  // After the machine slot exists, so the restore at exit runs before the slot goes.
+  InstallHandlers();
+  if (tcsetattr(kIn, TCSADRAIN, &rawModes) != 0) {
+    SetMachine(nullptr);
+    return false;
+  }
+  terminal = made;
+  rawActive = true;
+  if (mouseReporting) WriteAll(kMouseOn, sizeof kMouseOn - 1);
+  return true;
+}
+
+void StopTerminal() {
+  if (terminal) terminal->Stop();
+  EmergencyRestore();
+}
+
+void EmergencyRestore() {
+  if (!rawActive.exchange(false)) return;
+  WriteAll(restoreBytes, restoreLength);
+  // Keys typed but not read do not spill into the shell.
+  tcsetattr(kIn, TCSAFLUSH, &savedModes);
+}
+
+}  // namespace pc

@@ -1,0 +1,179 @@
+// The .DAR database file. Lines end in CR LF; line 1 is the record count,
+// line 2 the field count, then one quoted line per field (the name, and "!!"
+// with the formula when it has one), then the cells record by record, each in
+// quotes, in the order the user sees the records (recordOrder).
+#include "core/database_file.h"
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "console/console.h"
+#include "core/state.h"
+#include "formula/formula.h"
+#include "menu/menu.h"
+
+namespace {
+
+constexpr int kDatabaseFile = 1;
+constexpr char kEndOfFile[] = "\x1a";
+constexpr char kFormatError[] = "File format error in .DAR file";
+constexpr char kTooManyRecords[] = "Too many records for DARV tables";
+
+// The progress number on the message line while records are read or written.
+void ShowProgress(int number) {
+  Locate(2, 15);
+  PrintNumber(static_cast<float>(number));
+}
+
+// A text as one quoted line. A double quote cannot be stored inside the quotes
+// (the reader would end the item there and every later cell would shift), so
+// any that came in from an outside file is written as an apostrophe.
+std::string Quoted(const std::string& text) {
+  std::string line = "\"";
+  for (char c : text) line += (c == '"') ? '\'' : c;
+  line += '"';
+  return line;
+}
+
+// A count line: a whole number of 0 or more, else -1 (an empty line too).
+int CountValue(const std::string& item) {
+  if (item.empty()) return -1;
+  float value = ParseNumber(item);
+  if (value == kNoNumber || value < 0 || value != std::floor(value)) return -1;
+  if (value > 1e6f) return 1000000;  // far beyond every limit; keeps the int in range
+  return static_cast<int>(value);
+}
+
+// A whole file as read, before anything in memory is touched.
+struct StagedFile {
+  int records = 0;
+  int fields = 0;
+  std::array<std::string, kMaxFields + 1> names;
+  std::array<std::string, kMaxFields + 1> formulas;
+  std::vector<std::array<std::string, kMaxFields + 1>> cells;  // cells[i][f], record i + 1
+};
+
+// Reads the file item by item through the four states: record count, field
+// count, field lines, cells. False (with the message shown) when the file is
+// refused; the program state is not touched either way.
+bool ReadStaged(StagedFile& file) {
+  std::string item = ReadItem(kDatabaseFile);
+  if (item == kEndOfFile || (file.records = CountValue(item)) < 0) {
+    ShowError(kFormatError);
+    return false;
+  }
+  item = ReadItem(kDatabaseFile);
+  if (item == kEndOfFile || (file.fields = CountValue(item)) < 0 || file.fields > kMaxFields) {
+    ShowError(kFormatError);
+    return false;
+  }
+  if (file.records > kMaxRecords - mergeBase) {
+    ShowError(kTooManyRecords);
+    return false;
+  }
+  for (int f = 1; f <= file.fields; ++f) {
+    item = ReadItem(kDatabaseFile);
+    if (item == kEndOfFile) {
+      ShowError(kFormatError);
+      return false;
+    }
+    // Split at the last "!!": a Real field's name ends in "!", so RATE! with
+    // the formula F1*2 is stored as RATE!!!F1*2. Names cannot hold "!!".
+    size_t split = item.rfind("!!");
+    if (split != std::string::npos) {
+      file.formulas[f] = item.substr(split + 2);
+      item.resize(split);
+    }
+    file.names[f] = item;
+  }
+  file.cells.resize(file.records);
+  for (int r = 0; r < file.records; ++r) {
+    ShowProgress(mergeBase + r + 1);
+    for (int f = 1; f <= file.fields; ++f) {
+      item = ReadItem(kDatabaseFile);
+      if (item == kEndOfFile) {
+        ShowError(kFormatError);
+        return false;
+      }
+      file.cells[r][f] = std::move(item);
+    }
+  }
+  return true;
+}
+
+// Puts a wholly read file in place behind mergeBase records. Every cell the
+// file does not fill and that is not a kept record's cell ends empty, so no
+// stale text of an earlier file can show.
+void CommitStaged(StagedFile& file) {
+  int keptFields = fieldCount;
+  for (int row = 0; row <= kMaxRecords; ++row) {
+    bool kept = row >= 1 && row <= mergeBase;
+    for (int f = 1; f <= kMaxFields; ++f) {
+      if (!kept || f > keptFields || f > file.fields) recordData[row][f].clear();
+    }
+  }
+  for (int f = 1; f <= file.fields; ++f) recordData[0][f] = file.names[f];
+  for (int r = 0; r < file.records; ++r)
+    for (int f = 1; f <= file.fields; ++f)
+      recordData[mergeBase + 1 + r][f] = std::move(file.cells[r][f]);
+  recordCount = mergeBase + file.records;
+  fieldCount = file.fields;
+  recordOrder[0] = 0;
+  for (int i = 1; i <= kMaxRecords; ++i) recordOrder[i] = i <= recordCount ? i : 0;
+  for (int f = 1; f <= kMaxFields; ++f) ClearFormula(f);
+  // Formulas are compiled last, once the data is in place: a formula that no
+  // longer compiles shows its message and keeps its text, and IsCalculatedField
+  // keeps it from being evaluated until it is mended.
+  for (int f = 1; f <= file.fields; ++f) {
+    if (file.formulas[f].empty()) continue;
+    fieldFormula[f] = file.formulas[f];
+    CompileFormula(fieldFormula[f], f);
+  }
+}
+
+}  // namespace
+
+bool SaveDatabase(const std::string& fileName) {
+  bool ok = OpenFile(fileName, kDatabaseFile, "O") != 0;
+  if (ok) {
+    // Each file routine sets ioOk afresh, so a failure is kept as it happens.
+    auto write = [&ok](const std::string& line) {
+      PrintTo(kDatabaseFile, line);
+      ok = ok && ioOk != 0;
+    };
+    write(std::to_string(recordCount));
+    write(std::to_string(fieldCount));
+    for (int f = 1; f <= fieldCount; ++f) {
+      std::string line = recordData[0][f];
+      // A name holding "!!" (only an outside file can bring one) is followed by
+      // "!!" even without a formula, so it reads back as it was.
+      if (!fieldFormula[f].empty() || line.find("!!") != std::string::npos)
+        line += "!!" + fieldFormula[f];
+      write(Quoted(line));
+    }
+    for (int r = 1; r <= recordCount; ++r) {
+      ShowProgress(r);
+      for (int f = 1; f <= fieldCount; ++f) write(Quoted(RecordCell(r, f)));
+    }
+    CloseFile(kDatabaseFile);
+    ok = ok && ioOk != 0;
+  }
+  if (!ok) ShowError(fileName + " could not be written - NOT saved!");
+  return ok;
+}
+
+bool LoadDatabase(const std::string& fileName) {
+  if (fileName.empty() || OpenFile(fileName, kDatabaseFile, "I") == 0) return false;
+  StagedFile file;
+  bool ok;
+  try {
+    ok = ReadStaged(file);
+  } catch (...) {
+    CloseFile(kDatabaseFile);
+    throw;
+  }
+  CloseFile(kDatabaseFile);
+  if (ok) CommitStaged(file);
+  return ok;
+}

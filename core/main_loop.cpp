@@ -1,0 +1,227 @@
+#include "core/main_loop.h"
+
+#include <unistd.h>
+
+#include <csetjmp>
+#include <csignal>
+#include <stdexcept>
+
+#include "browse/view.h"
+#include "console/console.h"
+#include "console/pc/headless.h"
+#include "console/pc/terminal.h"
+#include "core/file_menu.h"
+#include "core/state.h"
+#include "edit/record_commands.h"
+#include "menu/menu.h"
+#include "menu/menu_tables.h"
+
+namespace {
+
+// Place in the main menu (1..8) of the command running now; 0 outside a command.
+int errorLocation = 0;
+
+const char kMainMenuKeys[] = "FEVSRPAQ";
+
+// The safe point a crash signal jumps back to, valid while a guarded run is in progress.
+sigjmp_buf crashPoint;
+volatile sig_atomic_t crashPointArmed = 0;
+// Set while the serious-error screen and the quit after it run: a crash then is not recoverable.
+volatile sig_atomic_t seriousErrorActive = 0;
+volatile sig_atomic_t crashSignal = 0;
+
+// Clears a flag when the block that set it is left by return or exception.
+struct ClearOnExit {
+  volatile sig_atomic_t& flag;
+  ~ClearOnExit() { flag = 0; }
+};
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+
+// Room to run the handler even when the crash was a stack overflow.
+alignas(16) char crashStack[64 * 1024];
+
+// A crash that cannot be recovered: the terminal back as it was, and out at once
+// with the status a shell gives a program killed by that signal.
+void GiveUp(int signalNumber) {
+  pc::EmergencyRestore();
+  _exit(128 + signalNumber);
+}
+
+void CrashHandler(int signalNumber) {
+  if (!crashPointArmed || seriousErrorActive) GiveUp(signalNumber);
+  crashSignal = signalNumber;
+  crashPointArmed = 0;
+  siglongjmp(crashPoint, 1);
+}
+
+// The error code shown for an exception that escaped a command.
+int ExceptionErrorCode() {
+  try {
+    throw;
+  } catch (const std::out_of_range&) {
+    return kErrorSubscript;
+  } catch (...) {
+    return kErrorInternal;
+  }
+}
+
+void WriteIntroduction() {
+  Locate(5, 33);
+  PrintText("--- D A R V  ---");
+  Locate(7, 17);
+  PrintText("--- Varnolith ---");
+  Locate(12, 25);
+  PrintText("--- I N S T R U C T I O N S ---");
+  Locate(14, 5);
+  PrintText("Use arrow keys to select option and then press");
+  PrintText(" <ENTER> ");
+  PrintText("to execute it.");
+  Locate(16, 36);
+  PrintText("...OR...");
+  Locate(18, 13);
+  PrintText("Press first letter of option to select and execute it.");
+}
+
+// Start-up after the error handler is in place, the main loop and the quit sequence.
+void RunProgram() {
+  ResetProgramState();  // the menu, prompt and label tables filled, everything else empty
+  colourScreen = InitConsole();
+  WriteIntroduction();
+  DrawMenuBox();
+  MainLoop();
+  QuitProgram();
+}
+
+}  // namespace
+
+void InstallCrashHandlers() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  stack_t stack{};
+  stack.ss_sp = crashStack;
+  stack.ss_size = sizeof crashStack;
+  sigaltstack(&stack, nullptr);
+  struct sigaction action{};
+  action.sa_handler = CrashHandler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_ONSTACK;
+  for (int signalNumber : kCrashSignals) sigaction(signalNumber, &action, nullptr);
+}
+
+// A crash jumps back here past the frames of the failed command; their
+// destructors do not run, which at this point only leaks memory.
+void RunGuarded(void (*body)()) {
+  int errorCode = 0;
+  if (sigsetjmp(crashPoint, 1) == 0) {
+    try {
+      ClearOnExit disarm{crashPointArmed};
+      crashPointArmed = 1;
+      body();
+      return;
+    } catch (const pc::ScriptEnded&) {
+      throw;
+    } catch (const ProgramEnded&) {
+      throw;
+    } catch (...) {
+      errorCode = ExceptionErrorCode();
+    }
+  } else {
+    errorCode = crashSignal;
+  }
+  SeriousErrorScreen(errorCode, errorLocation);
+}
+
+[[noreturn]] void StartUp() {
+  InstallCrashHandlers();
+  RunGuarded(RunProgram);
+  QuitProgram();  // not reached: RunProgram ends by QuitProgram
+}
+
+void MainLoop() {
+  for (;;) {
+    errorLocation = 0;
+    ShowTitle("");
+    menuChoice = ShowMenu(0);
+    if (currentFileName.empty() && menuChoice != "A" && menuChoice != "F" && menuChoice != "Q") {
+      ShowError("Select FILE or QUIT option only...");
+      continue;
+    }
+    ClearFromRow(4);
+    if (menuChoice == "Q") return;
+    // The command's place in the main menu tells where a serious error happened.
+    size_t place = std::string_view(kMainMenuKeys).find(menuChoice);
+    errorLocation = place == std::string_view::npos ? 0 : static_cast<int>(place) + 1;
+    if (menuChoice == "F") {
+      FileMenu();
+    } else if (menuChoice == "E") {
+      EditMenu();
+    } else if (menuChoice == "V") {
+      ViewRecords();
+    } else if (menuChoice == "A") {
+      ShowAbout();
+    }
+    // Search, Re-Sort and Print are not built yet: the work area is left cleared.
+  }
+}
+
+void ShowAbout() {
+  ClearFromRow(4);
+  PrintLine();
+  PrintLine("Information about the D.A.R.V. System");
+  PrintLine("-------------------------------------");
+  PrintLine("Version   : 1995 September 16");
+  PrintLine();
+  PrintLine();
+  PrintLine("Limitations due to design constraints");
+  PrintLine("-------------------------------------");
+  PrintText("Maximum number of records    :");
+  PrintNumber(kMaxRecords);
+  PrintLine();
+  PrintText("Maximum number of fields     :");
+  PrintNumber(kMaxFields);
+  PrintLine();
+  PrintText("Max. characters used in sort :");
+  PrintNumber(8);
+  PrintLine();
+}
+
+[[noreturn]] void QuitProgram() {
+  if (dataChanged == 1) AskSaveChanges();
+  ClearMenuBar();
+  ShowTitle("");
+  ClearFromRow(4);
+  Locate(2, 25);
+  PrintText("        ... D A R V ...        ");
+  Locate(8, 1);
+  RestoreConsole();
+  throw ProgramEnded{0};
+}
+
+[[noreturn]] void SeriousErrorScreen(int errorCode, int location) {
+  // From here on a crash cannot be recovered, and a second failure ends the program.
+  seriousErrorActive = 1;
+  ClearOnExit done{seriousErrorActive};
+  try {
+    ApplyColours();  // the failure may have left a highlight's colours in force
+    ClearFromRow(4);
+    PrintLine();
+    PrintLine("Please write down the following and report it to the author of DARV:");
+    PrintLine();
+    PrintText("ERROR # ");
+    PrintNumber(static_cast<float>(errorCode));
+    PrintText(" has occurred at line #");
+    PrintNumber(static_cast<float>(location));
+    PrintLine();
+    PrintLine();
+    ShowError("A serious error has occurred !!!");
+    QuitProgram();
+  } catch (const pc::ScriptEnded&) {
+    throw;
+  } catch (const ProgramEnded&) {
+    throw;
+  } catch (...) {
+    throw ProgramEnded{1};
+  }
+}

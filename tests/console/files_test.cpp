@@ -1,0 +1,253 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+#include "console_test_support.h"
+
+namespace {
+
+// The names in the current directory, hidden ones included, sorted.
+std::vector<std::string> DirectoryNames() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every item (or line) of a file up to the end marker, with ioOk after each read.
+std::vector<std::string> ReadAll(const std::string& bytes, std::string (*read)(int)) {
+  WriteFileBytes("IN.TXT", bytes);
+  EXPECT_EQ(OpenFile("IN.TXT", 3, "INPUT"), -1);
+  std::vector<std::string> items;
+  for (int i = 0; i < 20; ++i) {
+    std::string item = read(3);
+    if (item == "\x1a") {
+      EXPECT_EQ(ioOk, 0) << "the end of the file clears ioOk";
+      break;
+    }
+    EXPECT_EQ(ioOk, -1) << item;
+    items.push_back(item);
+  }
+  CloseFile(3);
+  return items;
+}
+
+using Items = std::vector<std::string>;
+
+}  // namespace
+
+TEST(ReadItem, QuotesHoldCommasAndBlanksAndAreDropped) {
+  StartConsoleTest();
+  EnterScratchDirectory();
+  struct Case { std::string bytes; Items items; };
+  const Case cases[] = {
+      {"ABC, DEF\r\n", {"ABC", "DEF"}},
+      {"\"ABC, DEF\"\r\n", {"ABC, DEF"}},
+      {"\"  padded  \"\r\n\"\"\r\n", {"  padded  ", ""}},
+      {"  lead  ,x\r\n", {"lead", "x"}},
+      {"\"TOTAL$!!F1+F2\"\r\n25\r\n", {"TOTAL$!!F1+F2", "25"}},
+      {"\"closed\"rest,next\r\n", {"closed", "next"}},
+      {"\"no end\r\nnext\r\n", {"no end", "next"}},  // an open quote stops at the line end
+      {"\r\n\r\nz", {"", "", "z"}},
+      {"", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadAll(c.bytes, ReadItem), c.items) << c.bytes;
+}
+
+TEST(Readers, TakeCrLfAndLfStopAtByte26AndKeepCodePage437Bytes) {
+  StartConsoleTest();
+  EnterScratchDirectory();
+  struct Case { std::string bytes; Items lines; };
+  const Case cases[] = {
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo\n", {"one", "two"}},
+      {"one\r\ntwo", {"one", "two"}},
+      {"one\rtwo\r", {"one", "two"}},
+      {"one\r\n\x1atwo\r\n", {"one"}},
+      {"a, b\r\n\r\n", {"a, b", ""}},
+      {"caf\x82 \xc4\xc4\r\n", {"caf\x82 \xc4\xc4"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadAll(c.bytes, ReadLine), c.lines) << c.bytes;
+  EXPECT_EQ(ReadAll("\"x\"\n\x1a\"y\"\n", ReadItem), Items{"x"});
+}
+
+TEST(FileRoutines, WriteAndReadBackWithCrLf) {
+  StartConsoleTest();
+  EnterScratchDirectory();
+  EXPECT_EQ(OpenFile("OUT.DAR", 1, "O"), -1);
+  PrintTo(1, "2");
+  PrintTo(1, "\"Smith, John\"");
+  EXPECT_EQ(ioOk, -1);
+  CloseFile(1);
+  EXPECT_EQ(ioOk, -1);
+  EXPECT_EQ(FileBytes("OUT.DAR"), "2\r\n\"Smith, John\"\r\n");
+  EXPECT_EQ(DirectoryNames(), Items{"OUT.DAR"}) << "no temporary file is left";
+
+  EXPECT_EQ(OpenFile("OUT.DAR", 1, "append"), -1);
+  PrintTo(1, "more");
+  CloseFile(1);
+  EXPECT_EQ(FileBytes("OUT.DAR"), "2\r\n\"Smith, John\"\r\nmore\r\n");
+
+  EXPECT_EQ(OpenFile("OUT.DAR", 1, "I"), -1);
+  EXPECT_EQ(ReadItem(1), "2");
+  EXPECT_EQ(OpenFile("OUT.DAR", 1, "I"), -1) << "reopening a number closes it first";
+  EXPECT_EQ(ReadItem(1), "2");
+  CloseFile(1);
+}
+
+TEST(FileRoutines, WholeFileOutputReplacesTheOldFileOnlyAtTheClose) {
+  StartConsoleTest();
+  EnterScratchDirectory();
+  WriteFileBytes("DATA.DAR", "old\r\n");
+  ASSERT_EQ(OpenFile("DATA.DAR", 1, "O"), -1);
+  PrintTo(1, "new");
+  EXPECT_EQ(FileBytes("DATA.DAR"), "old\r\n");
+  ResetConsoleState();  // a run that ends without closing the file
+  EXPECT_EQ(FileBytes("DATA.DAR"), "old\r\n");
+  EXPECT_EQ(DirectoryNames(), Items{"DATA.DAR"});
+
+  ::chmod("DATA.DAR", 0640);
+  ASSERT_EQ(OpenFile("DATA.DAR", 1, "O"), -1);
+  PrintTo(1, "new");
+  CloseFile(1);
+  EXPECT_EQ(FileBytes("DATA.DAR"), "new\r\n");
+  struct stat info {};
+  ASSERT_EQ(::stat("DATA.DAR", &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u) << "the new file keeps the old one's permissions";
+}
+
+TEST(FileRoutines, NamesMatchWithoutRegardToCaseAndAnExactMatchWins) {
+  StartConsoleTest();
+  EnterScratchDirectory();
+  WriteFileBytes("cust.dar", "lower\r\n");
+  EXPECT_EQ(FindFileName("CUST.DAR"), "cust.dar");
+  EXPECT_EQ(FindFileName("CUST.PRN"), "");
+  ASSERT_EQ(OpenFile("CUST.DAR", 1, "I"), -1);
+  EXPECT_EQ(ReadLine(1), "lower");
+  CloseFile(1);
+
+  // Output to a name that exists in other case replaces that file: no twin appears.
+  ASSERT_EQ(OpenFile("CUST.DAR", 1, "O"), -1);
+  PrintTo(1, "saved");
+  CloseFile(1);
+  EXPECT_EQ(DirectoryNames(), Items{"cust.dar"});
+  EXPECT_EQ(FileBytes("cust.dar"), "saved\r\n");
+
+  WriteFileBytes("CUST.DAR", "upper\r\n");
+  EXPECT_EQ(FindFileName("CUST.DAR"), "CUST.DAR");
+  EXPECT_EQ(FindFileName("cust.dar"), "cust.dar");
+  std::filesystem::create_directory("sub");
+  WriteFileBytes("sub/Vel.Cfg", "x");
+  EXPECT_EQ(FindFileName("sub/VEL.CFG"), "sub/Vel.Cfg");
+  std::filesystem::create_directory("DIR.DAR");
+  EXPECT_EQ(FindFileName("dir.dar"), "") << "directories are not files";
+
+  DeleteFile("Cust.Dar");
+  EXPECT_EQ(ioOk, -1);
+  EXPECT_EQ(DirectoryNames().size(), 3u);
+}
+
+TEST(FileRoutines, MissingFilesAndBadNumbersClearIoOkWithoutAMessage) {
+  pc::HeadlessMachine& m = StartConsoleTest();
+  EnterScratchDirectory();
+  Locate(10, 1);
+  EXPECT_EQ(OpenFile("NONE.DAR", 1, "I"), 0);
+  EXPECT_EQ(ioOk, 0);
+  EXPECT_EQ(OpenFile("", 1, "O"), 0);
+  EXPECT_EQ(ReadItem(7), "\x1a");
+  EXPECT_EQ(ioOk, 0);
+  EXPECT_EQ(ReadLine(7), "\x1a");
+  EXPECT_EQ(ioOk, 0);
+  PrintTo(7, "x");
+  EXPECT_EQ(ioOk, 0);
+  DeleteFile("NONE.DAR");
+  EXPECT_EQ(ioOk, 0);
+  CloseFile(7);  // closing what is not open does no harm
+  EXPECT_EQ(ioOk, -1);
+  EXPECT_EQ(TrimmedText(10), "");
+  EXPECT_FALSE(m.pendingInput());
+}
+
+TEST(FileRoutines, OtherFailuresAreShownAndWaitForEnter) {
+  pc::HeadlessMachine& m = StartConsoleTest();
+  EnterScratchDirectory();
+  WriteFileBytes("IN.TXT", "x\r\n");
+  ASSERT_EQ(OpenFile("IN.TXT", 2, "I"), -1);
+  Locate(12, 1);
+  m.Type("a\r");
+  PrintTo(2, "wrong way");
+  EXPECT_EQ(ioOk, 0);
+  EXPECT_EQ(TrimmedText(12), "ERROR # 54 IN STDIO MODULE");
+  EXPECT_FALSE(m.pendingInput()) << "waited for Enter, passing other keys";
+  EXPECT_FALSE(RunUntilScriptEnds([] { OpenFile("X", 4, "Random"); }));
+}
+
+TEST(FileRoutines, AFailedWriteKeepsTheOldFileAndClearsIoOk) {
+  pc::HeadlessMachine& m = StartConsoleTest();
+  EnterScratchDirectory();
+  WriteFileBytes("BIG.DAR", "old\r\n");
+  // A file size limit makes the writes fail as a full disk would.
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit old {};
+  ::getrlimit(RLIMIT_FSIZE, &old);
+  rlimit small = old;
+  small.rlim_cur = 64;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  ASSERT_EQ(OpenFile("BIG.DAR", 1, "O"), -1);
+  for (int i = 0; i < 20; ++i) PrintTo(1, std::string(70, 'x'));
+  m.Type("\r");
+  Locate(20, 1);
+  CloseFile(1);
+  int closeOk = ioOk;
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  EXPECT_EQ(closeOk, 0);
+  EXPECT_EQ(TrimmedText(20), "ERROR # 61 IN STDIO MODULE");
+  EXPECT_EQ(FileBytes("BIG.DAR"), "old\r\n");
+  EXPECT_EQ(DirectoryNames(), Items{"BIG.DAR"});
+}
+
+TEST(FileRoutines, OutputInAReadOnlyDirectoryFailsAndKeepsTheOldFile) {
+  pc::HeadlessMachine& m = StartConsoleTest();
+  std::string dir = EnterScratchDirectory();
+  WriteFileBytes("KEEP.DAR", "old\r\n");
+  ::chmod(dir.c_str(), 0555);
+  if (::access(dir.c_str(), W_OK) == 0) {
+    ::chmod(dir.c_str(), 0755);
+    GTEST_SKIP() << "this user may write into read-only directories";
+  }
+  m.Type("\r");
+  Locate(21, 1);
+  EXPECT_EQ(OpenFile("KEEP.DAR", 1, "O"), 0);
+  PrintTo(1, "lost");
+  CloseFile(1);
+  ::chmod(dir.c_str(), 0755);
+  EXPECT_EQ(TrimmedText(21), "ERROR # 70 IN STDIO MODULE");
+  EXPECT_EQ(FileBytes("KEEP.DAR"), "old\r\n");
+}
+
+TEST(ListFiles, ListsMatchingNamesInColumnsOrSaysNoneFound) {
+  StartConsoleTest();
+  EnterScratchDirectory();
+  Locate(5, 1);
+  ListFiles("*.DAR");
+  EXPECT_EQ(TrimmedText(5), "No files found");
+  EXPECT_EQ(CursorRow(), 6);
+
+  for (const char* name : {"B.DAR", "a.dar", "C.PRN", "DARX", ".hidden.DAR"}) WriteFileBytes(name, "");
+  for (int i = 0; i < 5; ++i) WriteFileBytes("FILE" + std::to_string(i) + ".DAR", "");
+  Locate(8, 3);
+  ListFiles("*.DAR");
+  EXPECT_EQ(TrimmedText(8), "  a.dar           B.DAR           FILE0.DAR       FILE1.DAR");
+  EXPECT_EQ(TrimmedText(9), "  FILE2.DAR       FILE3.DAR       FILE4.DAR");
+  EXPECT_EQ(CursorRow(), 10);
+  Locate(12, 1);
+  ListFiles("?.dar");
+  EXPECT_EQ(TrimmedText(12), "a.dar           B.DAR");
+}

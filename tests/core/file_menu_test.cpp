@@ -1,0 +1,286 @@
+// The File menu on the headless console: Load, Create, Save, Delete, Merge and
+// the offer to save changes, driven by typed keys.
+#include "core/file_menu.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "console/pc/headless.h"
+#include "core/database_file.h"
+#include "core/state.h"
+#include "formula/formula.h"
+#include "menu/menu.h"
+#include "screen_test_support.h"
+
+namespace {
+
+const std::filesystem::path kSourceDir = std::filesystem::path(__FILE__).parent_path();
+
+std::string GoldenBytes() { return FileBytes((kSourceDir / "data" / "GOLDEN.DAR").string()); }
+
+bool Contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+class FileMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    machine = &StartScreenTest();
+    EnterScratchDirectory();
+    WriteFileBytes("GOLDEN.DAR", GoldenBytes());
+  }
+  // GOLDEN.DAR in memory as a Load leaves it.
+  void LoadGolden() {
+    mergeBase = 0;
+    ASSERT_TRUE(LoadDatabase("GOLDEN.DAR"));
+    currentFileName = loadFileName = "GOLDEN.DAR";
+    dataChanged = 0;
+  }
+  // Types the keys and runs the command until it returns.
+  void Run(const std::string& keys, void (*command)()) {
+    machine->Type(keys);
+    EXPECT_TRUE(RunUntilScriptEnds(command)) << "the command waited for more keys";
+  }
+  // Types the keys and runs the command until it waits for one more; the screen
+  // then shows what it is waiting on.
+  void RunUntilWaiting(const std::string& keys, void (*command)()) {
+    machine->Type(keys);
+    EXPECT_FALSE(RunUntilScriptEnds(command)) << "the command returned";
+  }
+  pc::HeadlessMachine* machine = nullptr;
+};
+
+TEST_F(FileMenuTest, LoadOpensTheTypedNameInUpperCase) {
+  Run("golden\r", LoadCommand);
+  EXPECT_EQ(currentFileName, "GOLDEN.DAR");
+  EXPECT_EQ(loadFileName, "GOLDEN.DAR");
+  EXPECT_EQ(dataChanged, 0);
+  EXPECT_EQ(recordCount, 2);
+  EXPECT_TRUE(Contains(pc::RowText(3), " File Load:GOLDEN.DAR "));
+}
+
+TEST_F(FileMenuTest, LoadOfAMissingFileChangesNothing) {
+  LoadGolden();
+  RunUntilWaiting("nofile\r", LoadCommand);
+  EXPECT_TRUE(Contains(pc::RowText(2), "ERROR: NOFILE.DAR not found in this directory!"));
+
+  for (const char* keys : {"nofile\r\r", "\r"}) {  // a missing name, an empty entry
+    SCOPED_TRACE(keys);
+    Run(keys, LoadCommand);
+    EXPECT_EQ(currentFileName, "GOLDEN.DAR");
+    EXPECT_EQ(loadFileName, "GOLDEN.DAR");
+    EXPECT_EQ(recordCount, 2);
+  }
+}
+
+TEST_F(FileMenuTest, LoadOfADamagedFileLeavesNoFileOpen) {
+  LoadGolden();
+  WriteFileBytes("BAD.DAR", "3\r\n1\r\n\"A\"\r\n\"x\"\r\n");
+  Run("bad\r\r", LoadCommand);
+  EXPECT_EQ(currentFileName, "");
+  EXPECT_EQ(loadFileName, "GOLDEN.DAR");
+  EXPECT_EQ(dataChanged, 0);
+}
+
+TEST_F(FileMenuTest, LoadWithUnsavedChangesOffersToSaveFirst) {
+  LoadGolden();
+  dataChanged = 1;
+  RunUntilWaiting("", LoadCommand);
+  EXPECT_TRUE(Contains(pc::RowText(1), " Yes  No  |  Do you wish to SAVE changes first? "));
+
+  WriteFileBytes("OTHER.DAR", "0\r\n1\r\n\"X\"\r\n");
+  Run("Nother\r", LoadCommand);
+  EXPECT_EQ(currentFileName, "OTHER.DAR");
+  EXPECT_EQ(dataChanged, 0);
+  EXPECT_EQ(FileBytes("GOLDEN.DAR"), GoldenBytes());  // N: nothing saved
+}
+
+TEST_F(FileMenuTest, CreateShowsTheFieldHeadingsAndTheFieldLine) {
+  RunUntilWaiting("cust\r", CreateCommand);
+  EXPECT_EQ(pc::TextAt(4, 1, 38), "End FIELD with # for an integer field.");
+  EXPECT_EQ(pc::TextAt(5, 47, 32), "(e.g. F1+.3*(F2+F3)  <or blank>)");
+  EXPECT_TRUE(Contains(pc::RowText(2), " Define FIELD names  |  Enter a blank field name to QUIT"));
+  EXPECT_EQ(pc::TextAt(6, 1, 14), "FIELD #  1 :  ");
+
+  // The field line: number, name from column 14, the bar at 45, formula from 47.
+  recordData[0][3] = "TOTAL$";
+  fieldFormula[3] = "F2*2";
+  ShowFieldLine(3);
+  EXPECT_EQ(pc::TextAt(8, 1, 20), "FIELD #  3 : TOTAL$ ");
+  EXPECT_EQ(pc::TextAt(8, 44, 9), " \xB3 F2*2  ");
+}
+
+TEST_F(FileMenuTest, CreateDefinesFieldsWithFormulasOnlyForNumericOnes) {
+  LoadGolden();
+  // A text field gets no formula prompt; the integer field leaves it blank.
+  // A blank field name ends the structure, a blank first entry the record entry.
+  Run("cust\rNAME\rQTY#\r\rTOTAL$\rf2*2\r\r\r", CreateCommand);
+  EXPECT_EQ(fieldCount, 3);
+  EXPECT_EQ(recordData[0][1], "NAME");
+  EXPECT_EQ(recordData[0][2], "QTY#");
+  EXPECT_EQ(recordData[0][3], "TOTAL$");
+  EXPECT_EQ(fieldFormula[2], "");
+  EXPECT_EQ(fieldFormula[3], "F2*2");
+  EXPECT_TRUE(IsCalculatedField(3));
+  // Nothing of the file loaded before is left: formulas, names, cells.
+  EXPECT_EQ(fieldFormula[4], "");
+  EXPECT_FALSE(IsCalculatedField(4));
+  EXPECT_EQ(recordData[0][4], "");
+  EXPECT_EQ(recordData[1][1], "");
+  EXPECT_EQ(recordCount, 0);
+  EXPECT_EQ(currentFileName, "CUST.DAR");
+  EXPECT_EQ(loadFileName, "CUST.DAR");
+  EXPECT_EQ(dataChanged, 1);
+  EXPECT_EQ(FileBytes("CUST.DAR"), "<missing>");  // written only by Save
+  EXPECT_EQ(shownTitle, "Add New Record");             // record entry followed at once
+}
+
+TEST_F(FileMenuTest, CreateOfAll18FieldsSaysNoMoreCanBeCreated) {
+  std::string keys = "big\r";
+  for (int f = 1; f <= 18; ++f) keys += "FIELD" + std::to_string(f) + "\r";
+  RunUntilWaiting(keys, CreateCommand);
+  EXPECT_TRUE(Contains(pc::RowText(2), "ERROR: No more fields can be created!"));
+
+  machine = &StartScreenTest();
+  Run(keys + "\r\r", CreateCommand);  // Resume, then no record
+  EXPECT_EQ(fieldCount, 18);
+  EXPECT_EQ(recordData[0][18], "FIELD18");
+  EXPECT_EQ(currentFileName, "BIG.DAR");
+}
+
+// An empty structure is not a file: nothing may later be saved over the file
+// that was open before.
+TEST_F(FileMenuTest, CreateWithNoFieldsLeavesNoFileOpen) {
+  LoadGolden();
+  machine->Type("Cnew\r\r");  // Create, name, blank first field
+  machine->Type("S");         // then Save at the File menu again
+  EXPECT_FALSE(RunUntilScriptEnds(FileMenu));
+  EXPECT_TRUE(Contains(pc::RowText(2), "ERROR: No data in memory!"));
+  EXPECT_EQ(currentFileName, "");
+  EXPECT_EQ(loadFileName, "GOLDEN.DAR");
+  EXPECT_EQ(dataChanged, 0);
+  EXPECT_EQ(fieldCount, 0);
+  EXPECT_EQ(recordData[1][1], "");
+  EXPECT_EQ(FileBytes("GOLDEN.DAR"), GoldenBytes());
+  EXPECT_EQ(FileBytes("NEW.DAR"), "<missing>");
+}
+
+TEST_F(FileMenuTest, CreateOverAnExistingFileAnsweredNoAsksTheNameAgain) {
+  RunUntilWaiting("golden\r", CreateCommand);
+  EXPECT_TRUE(Contains(pc::RowText(1), " Yes  No  |  Do you wish to replace the old file? "));
+
+  machine = &StartScreenTest();
+  Run("golden\rNother\rA\r\r\r", CreateCommand);
+  EXPECT_EQ(currentFileName, "OTHER.DAR");
+  EXPECT_EQ(recordData[0][1], "A");
+}
+
+TEST_F(FileMenuTest, AFieldNameWithTwoExclamationMarksIsRefused) {
+  RunUntilWaiting("x\rA!!B\r", CreateCommand);
+  EXPECT_TRUE(Contains(pc::RowText(2), "ERROR: "));
+
+  machine = &StartScreenTest();
+  Run("x\rA!!B\r\rRATE!\r\r\r\r", CreateCommand);  // refused, Resume, asked again
+  EXPECT_EQ(fieldCount, 1);
+  EXPECT_EQ(recordData[0][1], "RATE!");
+}
+
+TEST_F(FileMenuTest, SaveUnderTheCurrentNameOrAnother) {
+  LoadGolden();
+  std::filesystem::remove("GOLDEN.DAR");
+  dataChanged = 1;
+  RunUntilWaiting("", SaveCommand);
+  EXPECT_TRUE(Contains(pc::RowText(3), " File Save: <ENTER> for GOLDEN.DAR "));
+
+  Run("\r", SaveCommand);
+  EXPECT_EQ(FileBytes("GOLDEN.DAR"), GoldenBytes());
+  EXPECT_EQ(dataChanged, 0);
+
+  dataChanged = 1;
+  Run("copy\r", SaveCommand);
+  EXPECT_EQ(FileBytes("COPY.DAR"), GoldenBytes());
+  EXPECT_EQ(currentFileName, "COPY.DAR");
+  EXPECT_EQ(dataChanged, 0);
+  EXPECT_TRUE(Contains(pc::RowText(3), " File Save:COPY.DAR "));
+}
+
+TEST_F(FileMenuTest, AFailedSaveKeepsTheChangesMarkedUnsaved) {
+  LoadGolden();
+  dataChanged = 1;
+  std::filesystem::create_directory("DIR.DAR");
+  Run("dir\r\r\r", SaveCommand);  // the name is a directory: the console's report, Resume
+  EXPECT_EQ(dataChanged, 1);
+  EXPECT_EQ(currentFileName, "GOLDEN.DAR");
+  EXPECT_TRUE(std::filesystem::is_directory("DIR.DAR"));
+}
+
+TEST_F(FileMenuTest, DeleteNeedsYesAndTakesThePrintFileAlong) {
+  LoadGolden();
+  WriteFileBytes("CUST.DAR", "0\r\n1\r\n\"A\"\r\n");
+  WriteFileBytes("cust.prn", "print parameters");
+  WriteFileBytes("KEEP.PRN", "other");
+  RunUntilWaiting("cust\r", DeleteCommand);
+  EXPECT_TRUE(Contains(pc::RowText(2), "Do you really want to delete CUST.DAR (YES/NO) ... "));
+
+  Run("cust\rNO\rcust\rYES\r", DeleteCommand);  // NO asks for a name again
+  EXPECT_EQ(FileBytes("CUST.DAR"), "<missing>");
+  EXPECT_EQ(FileBytes("cust.prn"), "<missing>");
+  EXPECT_EQ(FileBytes("KEEP.PRN"), "other");
+  EXPECT_EQ(currentFileName, "GOLDEN.DAR");  // the data in memory is not affected
+  EXPECT_EQ(recordCount, 2);
+
+  Run("golden\rYES\r", DeleteCommand);  // even its own file
+  EXPECT_EQ(FileBytes("GOLDEN.DAR"), "<missing>");
+  EXPECT_EQ(recordData[1][1], "Smith, John");
+}
+
+TEST_F(FileMenuTest, MergeAddsTheRecordsOfAnotherFile) {
+  LoadGolden();
+  Run("golden\r", MergeCommand);
+  EXPECT_EQ(recordCount, 4);
+  EXPECT_EQ(recordData[3][1], "Smith, John");
+  EXPECT_EQ(dataChanged, 1);
+  EXPECT_TRUE(Contains(pc::RowText(3), " File Merge:GOLDEN.DAR "));
+}
+
+TEST_F(FileMenuTest, MergeOfAMissingFileOrNoNameDoesNothing) {
+  LoadGolden();
+  for (const char* keys : {"nofile\r", "\r"}) {
+    SCOPED_TRACE(keys);
+    Run(keys, MergeCommand);
+    EXPECT_EQ(recordCount, 2);
+    EXPECT_EQ(dataChanged, 0);
+    EXPECT_EQ(machine->beeps, 0);
+  }
+}
+
+TEST_F(FileMenuTest, AskSaveChangesSavesOnlyOnYes) {
+  LoadGolden();
+  std::filesystem::remove("GOLDEN.DAR");
+  dataChanged = 1;
+  Run("N", AskSaveChanges);
+  EXPECT_EQ(FileBytes("GOLDEN.DAR"), "<missing>");
+  EXPECT_EQ(dataChanged, 1);
+
+  Run("Y\r", AskSaveChanges);  // Yes, then Enter at the file name keeps the name
+  EXPECT_EQ(FileBytes("GOLDEN.DAR"), GoldenBytes());
+  EXPECT_EQ(dataChanged, 0);
+  EXPECT_EQ(pc::TextAt(1, 2, 3), "\xC4\xC4\xC4");  // the menu bar is cleared
+}
+
+TEST_F(FileMenuTest, TheFileMenuListsTheFilesAndNeedsDataForSaveAndMerge) {
+  WriteFileBytes("SECOND.DAR", "0\r\n1\r\n\"A\"\r\n");
+  RunUntilWaiting("", FileMenu);
+  std::string listing;
+  for (int row = 4; row <= 24; ++row) listing += pc::RowText(row);
+  EXPECT_TRUE(Contains(listing, "GOLDEN.DAR"));
+  EXPECT_TRUE(Contains(listing, "SECOND.DAR"));
+  EXPECT_TRUE(Contains(pc::RowText(1), " Load  Create  Save  Delete  Merge  Quit "));
+
+  Run("S\rM\rLgolden\r", FileMenu);  // two refusals, then a Load leaves the menu
+  EXPECT_EQ(machine->beeps, 2);
+  EXPECT_EQ(currentFileName, "GOLDEN.DAR");
+}
+
+}  // namespace

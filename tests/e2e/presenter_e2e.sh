@@ -1,0 +1,98 @@
+#!/usr/bin/env bash
+# The terminal machine in a real terminal (tmux): line drawing, colours, keys
+# of several terminal kinds, the mouse, the notice of a small window, and the
+# terminal put back after a normal end, SIGTERM and SIGHUP.
+source "$(dirname "$0")/lib.sh"
+
+probe=$DARV_BUILD/pc_probe
+# Runs the probe between two `stty -a`, writing its pid first.
+cat >"$E2E_DIR/run.sh" <<SCRIPT
+stty -a >before
+sh -c 'echo \$\$ >pid; exec "$probe"'
+stty -a >after
+echo "[stty saved]"
+SCRIPT
+
+# kill_probe SIGNAL: the probe, by the pid it wrote.
+kill_probe() { kill "-$1" "$(cat "$E2E_DIR/pid")"; }
+same_modes() { e2e_wait_for "[stty saved]" 5 >/dev/null && diff "$E2E_DIR/before" "$E2E_DIR/after"; }
+keys_row() { e2e_row 8; }
+# Ends the tmux server and waits until it is gone, for the next e2e_start.
+end_session() {
+  e2e_tmux kill-server 2>/dev/null || true
+  for _ in $(seq 50); do e2e_tmux list-sessions >/dev/null 2>&1 || break; sleep 0.05; done
+  sleep 0.1
+}
+
+# --- drawing, keys, mouse, normal end ---
+e2e_start 80 25 sh run.sh
+e2e_wait_for "PC PROBE"
+e2e_check "box drawn with line-drawing characters" \
+  grep -qF "╔══════" <(e2e_row 1)
+e2e_check "accented and shade characters" grep -qF "║ PC PROBE é ░▒▓█" <(e2e_row 2)
+e2e_check "box in bright white on blue" grep -qF $'\e[97m\e[44m' <(e2e_screen_escapes | sed -n 1p)
+e2e_check "colours shown" grep -qF $'\e[31m' <(e2e_screen_escapes | sed -n 5p)
+
+e2e_keys Up F1 Home
+sleep 0.2
+e2e_keys Escape
+sleep 0.2
+e2e_type "é"
+e2e_keys C-c C-z
+e2e_wait_for "26,0"
+e2e_check "xterm keys, lone Escape, UTF-8, Ctrl+C and Ctrl+Z as codes" \
+  grep -qF "0,72 0,59 0,71 27,1 130,0 3,0 26,0" <(keys_row)
+
+e2e_type c  # clears the row
+e2e_type $'\e[1;5D'
+e2e_type $'\e[1;3A'
+e2e_type $'\e[[A'
+e2e_type $'\eOa'
+e2e_type $'\e[3~'
+e2e_type $'\e[99~'
+e2e_type "x"
+e2e_wait_for "120,0"
+e2e_check "Ctrl/Alt arrows, Linux-console F1, rxvt Ctrl+Up, Del; unknown swallowed" \
+  grep -qF "0,115 0,152 0,59 0,141 0,83 120,0" <(keys_row)
+
+e2e_type $'\e[<0;5;3M'
+e2e_wait_for "mouse 4,2 L-"
+e2e_type $'\e[<0;5;3m'
+e2e_check "mouse press and release in cells" e2e_wait_for "mouse 4,2 --"
+
+e2e_keys q
+e2e_wait_for "probe ended"
+e2e_check "last screen stays, shell text below it" grep -qF "probe done" <(e2e_row 21)
+e2e_check "terminal modes back after the end" same_modes
+end_session
+
+# --- SIGTERM and SIGHUP put the terminal back ---
+for signal in TERM HUP; do
+  rm -f "$E2E_DIR/after"
+  e2e_start 80 25 sh run.sh
+  e2e_wait_for "PC PROBE"
+  kill_probe "$signal"
+  e2e_check "terminal modes back after SIG$signal" same_modes
+  end_session
+done
+
+# --- a small window shows the notice until it grows ---
+e2e_start 80 24 sh run.sh
+e2e_check "notice in a window of 80 x 24" e2e_wait_for "at least 80 x 25"
+e2e_tmux resize-window -t t -x 80 -y 25
+e2e_check "grid back after growing" e2e_wait_for "PC PROBE"
+e2e_keys q
+e2e_wait_for "probe ended"
+end_session
+
+# --- monochrome under NO_COLOR ---
+e2e_start 80 25 NO_COLOR=1 sh run.sh
+e2e_wait_for "PC PROBE"
+e2e_check "monochrome reported" grep -qF "monochrome" <(e2e_row 6)
+e2e_check "reverse video instead of colours" grep -qF $'\e[7m' <(e2e_screen_escapes | sed -n 1p)
+no_colours() { ! e2e_screen_escapes | grep -qE $'\e\\[(3[0-7]|4[0-7]|9[0-7]|38;)'; }
+e2e_check "no colour sent" no_colours
+e2e_keys q
+e2e_wait_for "probe ended"
+
+e2e_finish

@@ -1,0 +1,67 @@
+// A small program for the end-to-end tests of the terminal machine: draws a
+// box of line-drawing characters and a row of colours, echoes every key as
+// "character,scan" (c clears the row) and the mouse as "mouse column,row
+// buttons", beeps on b, ends on q.
+#include <cstdio>
+#include <string>
+
+#include "console/pc/pc.h"
+#include "console/pc/terminal.h"
+
+namespace {
+
+void Write(int row, int column, const std::string& text, uint8_t attribute = 0x07) {
+  for (unsigned char c : text) {
+    if (column >= pc::kColumns) return;
+    pc::video.cells[row][column++] = pc::Cell{c, attribute};
+  }
+}
+
+void DrawFrame() {
+  pc::ResetVideo();
+  pc::video.palette[6] = 62;
+  Write(0, 0, "\xC9" + std::string(78, '\xCD') + "\xBB", 0x1F);
+  Write(1, 0, "\xBA PC PROBE \x82 \xB0\xB1\xB2\xDB" + std::string(61, ' ') + "\xBA", 0x1F);
+  Write(2, 0, "\xC8" + std::string(78, '\xCD') + "\xBC", 0x1F);
+  for (int colour = 0; colour < 16; ++colour)
+    Write(4, colour * 5, " " + std::to_string(colour) + " ", static_cast<uint8_t>(colour == 0 ? 0x70 : colour));
+  Write(5, 0, "blink", 0x87);
+  Write(5, 10, pc::machine().Monochrome() ? "monochrome" : "colour");
+  Write(6, 0, "keys:");
+}
+
+}  // namespace
+
+int main() {
+  if (!pc::StartTerminal()) {
+    std::fprintf(stderr, "pc_probe: not a terminal\n");
+    return 1;
+  }
+  DrawFrame();
+  std::string keys;
+  pc::MouseState lastMouse;
+  for (;;) {
+    pc::video.cursorRow = 7;
+    pc::video.cursorColumn = 0;
+    pc::machine().WaitForInput();
+    while (auto key = pc::machine().PollKey()) {
+      if (key->character == 'q') {
+        Write(20, 0, "probe done");
+        pc::video.cursorRow = 21;
+        pc::StopTerminal();
+        std::printf("probe ended\n");
+        return 0;
+      }
+      if (key->character == 'c' || keys.size() > 70) keys.clear();
+      if (key->character != 'c') keys += std::to_string(key->character) + "," + std::to_string(key->scan) + " ";
+      Write(7, 0, keys + std::string(80 - keys.size(), ' '));
+      if (key->character == 'b') pc::machine().Beep();
+    }
+    pc::MouseState mouse = pc::machine().Mouse();
+    if (!(mouse == lastMouse)) {
+      lastMouse = mouse;
+      Write(9, 0, "mouse " + std::to_string(mouse.column) + "," + std::to_string(mouse.row) + " " +
+                      (mouse.leftDown ? "L" : "-") + (mouse.rightDown ? "R" : "-") + "    ");
+    }
+  }
+}
