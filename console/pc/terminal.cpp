@@ -164,10 +164,7 @@ class TerminalMachine : public Machine {
   void Flush() override;
   std::optional<KeyStroke> PollKey() override;
   void WaitForInput() override;
-  MouseState Mouse() override {
-    ReadInput(0);
-    return mouse_;
-  }
+  MouseState Mouse() override { return mouse_; }
   bool HasMouse() override { return mouseReporting; }
   bool Monochrome() override { return presenter_.mode() == ColourMode::Monochrome; }
   void Beep() override {
@@ -188,12 +185,16 @@ class TerminalMachine : public Machine {
   void ReadInput(int timeoutMilliseconds);
   void SettleEscape();
   int EscapeWaitLeft() const;
+  bool ApplyMouseStep();
 
   Presenter presenter_;
   KeyDecoder decoder_;
-  std::deque<KeyStroke> keys_;
-  MouseState mouse_;
-  bool mouseChanged_ = false;
+  // Keys and mouse states in the order they came. A mouse state takes effect
+  // when input is next looked at, one per look, so a press and its release
+  // that arrive together are still seen as a press and a release.
+  std::deque<InputEvent> input_;
+  MouseState mouse_;        // in effect, as Mouse() reports it
+  MouseState lastQueued_;   // the latest state queued, for dropping repeats
   Clock::time_point lastByte_ = Clock::now();
   int rows_ = kRows;
   int columns_ = kColumns;
@@ -282,10 +283,10 @@ void TerminalMachine::ReadInput(int timeoutMilliseconds) {
   SettleEscape();
   while (auto event = decoder_.Next()) {
     if (event->kind == InputEvent::Kind::Key) {
-      keys_.push_back(event->key);
-    } else if (!(event->mouse == mouse_)) {
-      mouse_ = event->mouse;
-      mouseChanged_ = true;
+      input_.push_back(*event);
+    } else if (!(event->mouse == lastQueued_)) {
+      lastQueued_ = event->mouse;
+      input_.push_back(*event);
     }
   }
 }
@@ -302,28 +303,42 @@ int TerminalMachine::EscapeWaitLeft() const {
   return static_cast<int>(std::clamp(left, 0LL, 1000LL));
 }
 
+bool TerminalMachine::ApplyMouseStep() {
+  if (input_.empty() || input_.front().kind != InputEvent::Kind::Mouse) return false;
+  mouse_ = input_.front().mouse;
+  input_.pop_front();
+  return true;
+}
+
 std::optional<KeyStroke> TerminalMachine::PollKey() {
   if (!stopped_) ReadInput(0);
-  if (!keys_.empty()) {
-    KeyStroke key = keys_.front();
-    keys_.pop_front();
+  if (!input_.empty() && !ApplyMouseStep()) {
+    KeyStroke key = input_.front().key;
+    input_.pop_front();
     return key;
   }
   Flush();
   return std::nullopt;
 }
 
+// Returns once a key or a mouse state is waiting. A mouse state that came
+// during the wait is left for the next look (the poll that follows), so the
+// caller sees it before any later one; one already waiting on entry is
+// applied here, so repeated waits always make progress.
 void TerminalMachine::WaitForInput() {
   if (stopped_) {
     usleep(50000);  // nothing more will come; at least do not spin
     return;
   }
   Flush();
-  while (keys_.empty() && !mouseChanged_) {
+  if (!input_.empty()) {
+    ApplyMouseStep();
+    return;
+  }
+  while (input_.empty()) {
     ReadInput(decoder_.Waiting() ? EscapeWaitLeft() : -1);
     if (resizePending) Flush();
   }
-  mouseChanged_ = false;
 }
 
 void TerminalMachine::SuspendForChild() {

@@ -56,9 +56,11 @@ e2e_check "Ctrl/Alt arrows, Linux-console F1, rxvt Ctrl+Up, Del; unknown swallow
   grep -qF "0,115 0,152 0,59 0,141 0,83 120,0" <(keys_row)
 
 e2e_type $'\e[<0;5;3M'
-e2e_wait_for "mouse 4,2 L-"
+e2e_wait_for "mouse 4,2 L- presses 1"
 e2e_type $'\e[<0;5;3m'
-e2e_check "mouse press and release in cells" e2e_wait_for "mouse 4,2 --"
+e2e_check "mouse press and release in cells" e2e_wait_for "mouse 4,2 -- presses 1"
+e2e_type $'\e[<0;7;4M\e[<0;7;4m'
+e2e_check "a click in one write is still a press and a release" e2e_wait_for "mouse 6,3 -- presses 2"
 
 e2e_type s
 e2e_check "child runs on the normal screen" e2e_wait_for "child ran"

@@ -1,7 +1,7 @@
 // A small program for the end-to-end tests of the terminal machine: draws a
 // box of line-drawing characters and a row of colours, echoes every key as
 // "character,scan" (c clears the row) and the mouse as "mouse column,row
-// buttons", beeps on b, runs a child on s, ends on q.
+// buttons presses N", beeps on b, runs a child on s, ends on q.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -50,10 +50,21 @@ int main() {
   DrawFrame();
   std::string keys;
   pc::MouseState lastMouse;
+  int presses = 0;
+  auto showMouse = [&] {
+    pc::MouseState mouse = pc::machine().Mouse();
+    if (mouse == lastMouse) return;
+    if (mouse.leftDown && !lastMouse.leftDown) ++presses;
+    lastMouse = mouse;
+    Write(9, 0, "mouse " + std::to_string(mouse.column) + "," + std::to_string(mouse.row) + " " +
+                    (mouse.leftDown ? "L" : "-") + (mouse.rightDown ? "R" : "-") + " presses " +
+                    std::to_string(presses) + "    ");
+  };
   for (;;) {
     pc::video.cursorRow = 7;
     pc::video.cursorColumn = 0;
     pc::machine().WaitForInput();
+    showMouse();
     while (auto key = pc::machine().PollKey()) {
       if (key->character == 'q') {
         Write(20, 0, "probe done");
@@ -68,11 +79,6 @@ int main() {
       if (key->character == 'b') pc::machine().Beep();
       if (key->character == 's') RunChild();
     }
-    pc::MouseState mouse = pc::machine().Mouse();
-    if (!(mouse == lastMouse)) {
-      lastMouse = mouse;
-      Write(9, 0, "mouse " + std::to_string(mouse.column) + "," + std::to_string(mouse.row) + " " +
-                      (mouse.leftDown ? "L" : "-") + (mouse.rightDown ? "R" : "-") + "    ");
-    }
+    showMouse();
   }
 }
