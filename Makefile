@@ -15,9 +15,9 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Starts DARV on the sample database in demo/.
+# Starts DARV, through its launcher, beside the sample database in demo/.
 run: build
-	cd demo && ../$(BUILD)/darv
+	cd demo && ../$(BUILD)/darvrun
 
 # Builds everything and runs every test, then a short run of each fuzz target.
 test: build

@@ -454,6 +454,18 @@ mode_t NewFileMode(const std::string& oldPath) {
   return 0666 & ~mask;
 }
 
+// Whole-file output replaces the file a name stands for: through a symbolic
+// link that is the file linked to (the link itself stays), and a file the user
+// may not write is refused as a plain open for output would refuse it.
+bool PrepareReplacement(OpenTextFile& file) {
+  if (!IsRegularFile(file.path)) return true;
+  if (char* target = ::realpath(file.path.c_str(), nullptr)) {
+    file.path = target;
+    std::free(target);
+  }
+  return ::access(file.path.c_str(), W_OK) == 0;
+}
+
 // Opens a temporary file beside the target for whole-file output.
 bool OpenTemporary(OpenTextFile& file) {
   auto [directory, name] = SplitPath(file.path);
@@ -590,7 +602,7 @@ int OpenFile(const std::string& name, int number, const std::string& mode) {
     file.stream = std::fopen(file.path.c_str(), "rb");
   } else if (letter == 'A') {
     file.stream = std::fopen(file.path.c_str(), "ab");
-  } else if (!OpenTemporary(file)) {
+  } else if (!PrepareReplacement(file) || !OpenTemporary(file)) {
     file.stream = nullptr;
   }
   if (!file.stream) {

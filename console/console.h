@@ -76,7 +76,9 @@ uint8_t CellAttribute(int text, int back);
 // cursor and waits for Enter. Names are matched without regard to case when
 // opened (an exact match wins). A file opened for output ("O") is written to a
 // temporary file beside it and put in place by CloseFile (flushed, fsynced,
-// renamed); a failed write leaves the old file as it was. Append ("A") writes to
+// renamed); a failed write leaves the old file as it was. Through a symbolic
+// link the file linked to is replaced; a file the user may not write is refused
+// (error 70) as a plain open would refuse it. Append ("A") writes to
 // the file itself. Readers take CR LF, LF or CR as the line end; a byte 26 ends
 // the file; bytes are passed unchanged.
 int OpenFile(const std::string& name, int number, const std::string& mode);  // returns ioOk

@@ -20,6 +20,7 @@ constexpr char kResetRegion[] = "\x1b" "7" "\x1b[r" "\x1b" "8";
 
 struct TerminalState {
   termios saved{};
+  bool started = false;  // standard input is a terminal whose mode was saved
   volatile sig_atomic_t raw = 0;
   volatile sig_atomic_t regionSet = 0;
   bool cursorKnown = false;
@@ -67,7 +68,7 @@ termios RawMode(termios mode) {
 }
 
 void EnterRawMode() {
-  if (!isatty(STDIN_FILENO)) return;
+  if (!terminal.started) return;
   termios raw = RawMode(terminal.saved);
   if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) terminal.raw = 1;
 }
@@ -122,7 +123,8 @@ StandardInput standardInput;
 
 void StartTerminal() {
   std::signal(SIGPIPE, SIG_IGN);  // a printer command that ends early must not end us
-  if (isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &terminal.saved) == 0) EnterRawMode();
+  terminal.started = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &terminal.saved) == 0;
+  EnterRawMode();
   for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
     std::signal(signal, OnFatalSignal);
   std::atexit(RestoreTerminal);
@@ -142,7 +144,7 @@ void HandTerminalToChild() {
 }
 
 void TakeTerminalBack() {
-  if (isatty(STDIN_FILENO)) EnterRawMode();
+  EnterRawMode();
   terminal.cursorKnown = false;
 }
 

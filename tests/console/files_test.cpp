@@ -123,6 +123,37 @@ TEST(FileRoutines, WholeFileOutputReplacesTheOldFileOnlyAtTheClose) {
   EXPECT_EQ(info.st_mode & 0777, 0640u) << "the new file keeps the old one's permissions";
 }
 
+TEST(FileRoutines, WholeFileOutputThroughALinkReplacesTheFileLinkedTo) {
+  StartConsoleTest();
+  EnterScratchDirectory();
+  std::filesystem::create_directory("store");
+  WriteFileBytes("store/REAL.DAR", "old\r\n");
+  std::filesystem::create_symlink("store/REAL.DAR", "LINK.DAR");
+  ASSERT_EQ(OpenFile("link.dar", 1, "O"), -1);
+  PrintTo(1, "new");
+  CloseFile(1);
+  EXPECT_EQ(ioOk, -1);
+  EXPECT_TRUE(std::filesystem::is_symlink("LINK.DAR")) << "the link stays a link";
+  EXPECT_EQ(FileBytes("store/REAL.DAR"), "new\r\n");
+  EXPECT_EQ(DirectoryNames(), (Items{"LINK.DAR", "store"}));
+}
+
+TEST(FileRoutines, WholeFileOutputToAReadOnlyFileFailsAndKeepsIt) {
+  pc::HeadlessMachine& m = StartConsoleTest();
+  EnterScratchDirectory();
+  WriteFileBytes("KEEP.DAR", "old\r\n");
+  ::chmod("KEEP.DAR", 0444);
+  if (::access("KEEP.DAR", W_OK) == 0) GTEST_SKIP() << "this user may write read-only files";
+  m.Type("\r");
+  Locate(21, 1);
+  EXPECT_EQ(OpenFile("KEEP.DAR", 1, "O"), 0);
+  EXPECT_EQ(TrimmedText(21), "ERROR # 70 IN STDIO MODULE");
+  PrintTo(1, "lost");
+  CloseFile(1);
+  EXPECT_EQ(FileBytes("KEEP.DAR"), "old\r\n");
+  EXPECT_EQ(DirectoryNames(), Items{"KEEP.DAR"});
+}
+
 TEST(FileRoutines, NamesMatchWithoutRegardToCaseAndAnExactMatchWins) {
   StartConsoleTest();
   EnterScratchDirectory();
