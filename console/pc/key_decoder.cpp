@@ -205,6 +205,10 @@ KeyDecoder::Step KeyDecoder::ParseControlSequence(size_t start, bool alt) {
     // Linux console F1..F5: ESC [ [ A..E.
     if (held_.size() <= start + 1) return Step::NeedMore;
     auto final = static_cast<uint8_t>(held_[start + 1]);
+    if (final < 0x20) {
+      Consume(start + 1);  // cut off: the control byte starts something new
+      return Step::Consumed;
+    }
     if (final >= 'A' && final <= 'E') EmitKey(Extended(Key::F1, final - 'A' + 1, alt ? kAlt : 0));
     Consume(start + 2);
     return Step::Consumed;

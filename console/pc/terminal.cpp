@@ -66,11 +66,15 @@ void Wake() {
   if (wakePipe[1] >= 0) (void)!write(wakePipe[1], &byte, 1);
 }
 
-// Puts our modes in force again; async-signal-safe (also the SIGCONT path).
-void EnterRawMode() {
-  tcsetattr(kIn, TCSADRAIN, &rawModes);
+// Puts our modes in force: raw input, line wrap at the right margin (the
+// presenter counts on it), mouse reports. Async-signal-safe (the SIGCONT path).
+bool EnterRawMode() {
+  if (tcsetattr(kIn, TCSADRAIN, &rawModes) != 0) return false;
+  constexpr char kAutoWrap[] = "\x1b[?7h";
+  WriteAll(kAutoWrap, sizeof kAutoWrap - 1);
   if (mouseReporting) WriteAll(kMouseOn, sizeof kMouseOn - 1);
   rawActive = true;
+  return true;
 }
 
 void OnResize(int) {
@@ -385,13 +389,11 @@ bool StartTerminal() {
   SetMachine(std::move(machine));
   // After the machine slot exists, so the restore at exit runs before the slot goes.
   InstallHandlers();
-  if (tcsetattr(kIn, TCSADRAIN, &rawModes) != 0) {
+  if (!EnterRawMode()) {
     SetMachine(nullptr);
     return false;
   }
   terminal = made;
-  rawActive = true;
-  if (mouseReporting) WriteAll(kMouseOn, sizeof kMouseOn - 1);
   return true;
 }
 

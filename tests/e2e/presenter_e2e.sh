@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The terminal machine in a real terminal (tmux): line drawing, colours, keys
-# of several terminal kinds, the mouse, the notice of a small window, and the
-# terminal put back after a normal end, SIGTERM and SIGHUP.
+# of several terminal kinds, the mouse, an outside program, the notice of a
+# small window, and the terminal put back after a normal end, SIGTERM, SIGHUP
+# and a stop from outside.
 source "$(dirname "$0")/lib.sh"
 
 probe=$DARV_BUILD/pc_probe
@@ -86,6 +87,23 @@ for signal in TERM HUP; do
   e2e_check "terminal modes back after SIG$signal" same_modes
   end_session
 done
+
+# --- a stop from outside hands the terminal back; SIGCONT takes it again ---
+e2e_start 80 25 sh run.sh
+e2e_wait_for "PC PROBE"
+pane_tty=$(e2e_tmux display-message -p -t t '#{pane_tty}')
+pane_modes() { stty -F "$pane_tty" -a; }
+kill_probe TSTP
+sleep 0.3
+e2e_check "normal modes while stopped" diff "$E2E_DIR/before" <(pane_modes)
+kill_probe CONT
+sleep 0.3
+e2e_check "raw modes again after SIGCONT" grep -q -- "-icanon" <(pane_modes)
+e2e_keys Up
+e2e_check "keys read again after SIGCONT" e2e_wait_for "0,72"
+e2e_keys q
+e2e_wait_for "probe ended"
+end_session
 
 # --- a small window shows the notice until it grows ---
 e2e_start 80 24 sh run.sh

@@ -120,7 +120,7 @@ TEST(KeyDecoder, UnknownSequencesAreSwallowedWhole) {
       {"\x1b[99~x", {{'x', 0}}}, {"\x1b[200~", {}}, {"\x1b[?1;2cq", {{'q', 0}}},
       {"\x1b[1;5Xy", {{'y', 0}}}, {"\x1bOzw", {{'w', 0}}}, {"\x1b[E", {}},
       {"\x1b[1;2 qA", {{'A', 0}}},                        // intermediate byte
-      {"\x1b[12\x1b[A", {kUp}},                           // cut off by the next sequence
+      {"\x1b[12\x1b[A", {kUp}}, {"\x1b[[\x1b[B", {kDown}},  // cut off by the next sequence
       {"\x1b[1;5", {}},                                   // stalled: dropped at the timeout
   });
 }
