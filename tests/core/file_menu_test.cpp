@@ -53,7 +53,7 @@ class FileMenuTest : public ::testing::Test {
 };
 
 TEST_F(FileMenuTest, LoadOpensTheTypedNameInUpperCase) {
-  Run("golden\r", LoadCommand);
+  Run("gol.d en\r", LoadCommand);  // a point or a blank cannot be typed
   EXPECT_EQ(currentFileName, "GOLDEN.DAR");
   EXPECT_EQ(loadFileName, "GOLDEN.DAR");
   EXPECT_EQ(dataChanged, 0);
