@@ -182,7 +182,7 @@ TEST(ChangeRecord, RecomputesLaterFormulaFieldsAtTheirRows) {
   MakeFile(fields, records);
   EXPECT_FALSE(RunUntilScriptEnds(ChangeRecord));
   EXPECT_EQ(pc::TextAt(2, 53, 23), "|  You have  2  Records");
-  EXPECT_TRUE(RowHas(2, "Which Record #"));
+  EXPECT_EQ(pc::TextAt(2, 3, 29), "Which Record # [ 0 .. 2 ] .. ");
 
   m.Type("2\rC");
   EXPECT_FALSE(RunUntilScriptEnds(ChangeRecord));
