@@ -249,6 +249,15 @@ TEST(EditCell, EntriesByFieldKind) {
   }
 }
 
+TEST(EditCell, ABlankCellShowsNoOldValue) {
+  for (const std::string old : {"", " ", "  "}) {
+    StartScreenTest();
+    MakeFile({{"NAME", ""}}, {{old}});
+    EXPECT_FALSE(RunUntilScriptEnds([] { EditCell(1, 1); })) << '"' << old << '"';
+    EXPECT_EQ(MessageText(), "") << '"' << old << '"';
+  }
+}
+
 TEST(EditCell, RejectedTimeShowsTheOldValueAgain) {
   auto& m = StartScreenTest();
   MakeFile({{"AT@", ""}}, {{"00:00:05.00"}});
