@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "console/console.h"
 #include "console/pc/headless.h"
 #include "core/database_file.h"
 #include "core/state.h"
@@ -52,12 +53,13 @@ class FileMenuTest : public ::testing::Test {
 };
 
 TEST_F(FileMenuTest, LoadOpensTheTypedNameInUpperCase) {
-  Run("golden\r", LoadCommand);
+  Run("gol.d en\r", LoadCommand);  // a point or a blank cannot be typed
   EXPECT_EQ(currentFileName, "GOLDEN.DAR");
   EXPECT_EQ(loadFileName, "GOLDEN.DAR");
   EXPECT_EQ(dataChanged, 0);
   EXPECT_EQ(recordCount, 2);
   EXPECT_TRUE(Contains(pc::RowText(3), " File Load:GOLDEN.DAR "));
+  EXPECT_EQ(pc::TextAt(2, 4, 14), "Loading...  2 ");  // the progress from column 15
 }
 
 TEST_F(FileMenuTest, LoadOfAMissingFileChangesNothing) {
@@ -109,6 +111,22 @@ TEST_F(FileMenuTest, CreateShowsTheFieldHeadingsAndTheFieldLine) {
   ShowFieldLine(3);
   EXPECT_EQ(pc::TextAt(8, 1, 20), "FIELD #  3 : TOTAL$ ");
   EXPECT_EQ(pc::TextAt(8, 44, 9), " \xB3 F2*2  ");
+}
+
+TEST_F(FileMenuTest, TheFieldListShowsEveryFieldUnderItsHeading) {
+  LoadGolden();
+  for (int row = 4; row <= 12; ++row) {
+    Locate(row, 1);
+    PrintText("old text");
+  }
+  ShowFieldList();
+  EXPECT_EQ(pc::RowText(4).substr(0, 23), "Existing fields are... ");
+  EXPECT_EQ(pc::RowText(5), std::string(80, ' '));
+  EXPECT_EQ(pc::TextAt(6, 1, 23), "FIELD #  1 : CUSTOMER  ");
+  EXPECT_EQ(pc::TextAt(10, 1, 19), "FIELD #  5 : RATE! ");
+  EXPECT_EQ(pc::TextAt(10, 45, 8), "\xB3 F4*.1 ");
+  EXPECT_EQ(pc::TextAt(11, 14, 8), "CALLED@ ");
+  EXPECT_EQ(pc::RowText(12), std::string(80, ' '));
 }
 
 TEST_F(FileMenuTest, CreateDefinesFieldsWithFormulasOnlyForNumericOnes) {
@@ -200,6 +218,7 @@ TEST_F(FileMenuTest, SaveUnderTheCurrentNameOrAnother) {
 
   Run("\r", SaveCommand);
   EXPECT_EQ(FileBytes("GOLDEN.DAR"), GoldenBytes());
+  EXPECT_EQ(pc::TextAt(2, 4, 14), "Saving...   2 ");
   EXPECT_EQ(dataChanged, 0);
 
   dataChanged = 1;
@@ -247,6 +266,7 @@ TEST_F(FileMenuTest, MergeAddsTheRecordsOfAnotherFile) {
   EXPECT_EQ(recordData[3][1], "Smith, John");
   EXPECT_EQ(dataChanged, 1);
   EXPECT_TRUE(Contains(pc::RowText(3), " File Merge:GOLDEN.DAR "));
+  EXPECT_EQ(pc::TextAt(2, 4, 14), "Merging...  4 ");
 }
 
 TEST_F(FileMenuTest, MergeOfAMissingFileOrNoNameDoesNothing) {
