@@ -23,8 +23,9 @@ size_t CursorSequenceIntroducer(std::string_view text, size_t at) {
 
 // Reads the numbers and the final character of a cursor sequence starting at
 // text[at] and acts on it; returns where the text goes on. A sequence that breaks
-// off drops its numbers and writes the offending character as it stands; one that
-// points outside the screen is ignored whole.
+// off drops its numbers and writes the offending character and the rest of the
+// text as they stand, no escape acting any more; one that points outside the
+// screen is ignored whole.
 size_t DoCursorSequence(Screen& screen, std::string_view text, size_t at) {
   int numbers[2] = {1, 1};
   for (int n = 0; n < 2; ++n) {
@@ -49,8 +50,8 @@ size_t DoCursorSequence(Screen& screen, std::string_view text, size_t at) {
       screen.ClearScreen();
       return at;
     }
-    screen.WriteByte(static_cast<uint8_t>(final));
-    return at;
+    for (size_t rest = at - 1; rest < text.size(); ++rest) screen.WriteByte(static_cast<uint8_t>(text[rest]));
+    return text.size();
   }
   return at;
 }

@@ -19,8 +19,8 @@ constexpr char kBottomRight = '\xD9';
 constexpr char kTeeDown = '\xC2';
 constexpr char kTeeUp = '\xC1';
 
-constexpr int kTitleCentre = 39;
-constexpr int kMessageEnd = 79;   // last column of the message line, inside the box  // a title starts here, less half its length
+constexpr int kTitleCentre = 39;  // a title starts here, less half its length
+constexpr int kMessageEnd = 79;   // last column of the message line, inside the box
 
 std::string Horizontals(int count) { return std::string(std::max(count, 0), kHorizontal); }
 

@@ -257,10 +257,13 @@ void KeyDecoder::DispatchControlSequence(const Sequence& sequence, bool alt) {
   }
   if (sequence.marker) return;
   uint8_t final = sequence.final;
+  // Cursor keys and F1..F4 carry no number but the modifier: CSI 1;5A, and
+  // CSI 5A from terminals of the older form.
+  int lastModifiers = sequence.count ? ModifierBits(sequence.parameters[sequence.count - 1]) : 0;
   if (auto key = CursorKey(final)) {
-    EmitKey(Extended(*key, 0, ModifierBits(sequence.Parameter(1, 1)) | altBit));
+    EmitKey(Extended(*key, 0, lastModifiers | altBit));
   } else if (final >= 'P' && final <= 'S') {
-    EmitKey(Extended(Key::F1, final - 'P' + 1, ModifierBits(sequence.Parameter(1, 1)) | altBit));
+    EmitKey(Extended(Key::F1, final - 'P' + 1, lastModifiers | altBit));
   } else if (final >= 'a' && final <= 'd') {
     // rxvt Shift+arrow.
     EmitKey(Extended(*CursorKey(static_cast<uint8_t>(final - 'a' + 'A')), 0, kShift | altBit));

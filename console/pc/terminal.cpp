@@ -46,12 +46,17 @@ size_t restoreLength = 0;
 bool mouseReporting = false;
 int wakePipe[2] = {-1, -1};
 
-// write() until everything is out; async-signal-safe.
+// write() until everything is out, also when the terminal was left
+// non-blocking (an outside program may do that); async-signal-safe.
 void WriteAll(const char* bytes, size_t length) {
   while (length > 0) {
     ssize_t n = write(kOut, bytes, length);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        struct pollfd room {kOut, POLLOUT, 0};
+        if (poll(&room, 1, -1) >= 0 || errno == EINTR) continue;
+      }
       return;
     }
     bytes += n;
@@ -66,10 +71,17 @@ void Wake() {
   if (wakePipe[1] >= 0) (void)!write(wakePipe[1], &byte, 1);
 }
 
+// tcsetattr, again when a signal cut it short; async-signal-safe.
+bool SetModes(int when, const struct termios& modes) {
+  while (tcsetattr(kIn, when, &modes) != 0)
+    if (errno != EINTR) return false;
+  return true;
+}
+
 // Puts our modes in force: raw input, line wrap at the right margin (the
 // presenter counts on it), mouse reports. Async-signal-safe (the SIGCONT path).
 bool EnterRawMode() {
-  if (tcsetattr(kIn, TCSADRAIN, &rawModes) != 0) return false;
+  if (!SetModes(TCSADRAIN, rawModes)) return false;
   constexpr char kAutoWrap[] = "\x1b[?7h";
   WriteAll(kAutoWrap, sizeof kAutoWrap - 1);
   if (mouseReporting) WriteAll(kMouseOn, sizeof kMouseOn - 1);
@@ -104,6 +116,22 @@ void OnStop(int) {
   errno = saved;
 }
 
+// The terminal is gone (hung up, closed): end as a hang-up does, also when
+// SIGHUP came in blocked from whoever started us, so nothing spins on a dead
+// descriptor.
+[[noreturn]] void EndAsHangUp() {
+  sigset_t hangUp;
+  sigemptyset(&hangUp);
+  sigaddset(&hangUp, SIGHUP);
+  sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
+  raise(SIGHUP);
+  EmergencyRestore();
+  _exit(128 + SIGHUP);
+}
+
+// True when poll saw the terminal hang up or go away.
+bool HungUp(const struct pollfd& terminal) { return terminal.revents & (POLLHUP | POLLERR | POLLNVAL); }
+
 void OnContinue(int) {
   int saved = errno;
   struct sigaction action {};
@@ -133,6 +161,8 @@ void InstallHandlers() {
   install(SIGTERM, OnTerminate);
   install(SIGHUP, OnTerminate);
   install(SIGINT, OnTerminate);
+  install(SIGQUIT, OnTerminate);
+  install(SIGABRT, OnTerminate);  // abort(): a failed check, a corrupted heap
   install(SIGTSTP, OnStop);
   install(SIGCONT, OnContinue);
   std::atexit(StopTerminal);
@@ -253,8 +283,9 @@ void TerminalMachine::Flush() {
   TakeSignals();
   while (TooSmall()) {
     if (!noticeShown_) ShowNotice();
-    struct pollfd wake {wakePipe[0], POLLIN, 0};
-    poll(&wake, 1, -1);
+    // Keys wait in the terminal meanwhile; only a hang-up is looked for there.
+    struct pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {kIn, 0, 0}};
+    if (poll(fds, 2, -1) > 0 && HungUp(fds[1])) EndAsHangUp();
     char drain[64];
     while (read(wakePipe[0], drain, sizeof drain) > 0) {
     }
@@ -273,15 +304,14 @@ void TerminalMachine::ReadInput(int timeoutMilliseconds) {
     while (read(wakePipe[0], drain, sizeof drain) > 0) {
     }
   }
-  if (ready > 0 && (fds[0].revents & (POLLIN | POLLHUP | POLLERR))) {
+  if (ready > 0 && (fds[0].revents & POLLIN || HungUp(fds[0]))) {
     char bytes[4096];
     ssize_t n = read(kIn, bytes, sizeof bytes);
     if (n > 0) {
       decoder_.Add(std::string_view(bytes, static_cast<size_t>(n)));
       lastByte_ = Clock::now();
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      // The terminal is gone: end as a hang-up does.
-      raise(SIGHUP);
+      EndAsHangUp();
     }
   }
   SettleEscape();
@@ -406,7 +436,7 @@ void EmergencyRestore() {
   if (!rawActive.exchange(false)) return;
   WriteAll(restoreBytes, restoreLength);
   // Keys typed but not read do not spill into the shell.
-  tcsetattr(kIn, TCSAFLUSH, &savedModes);
+  SetModes(TCSAFLUSH, savedModes);
 }
 
 }  // namespace pc

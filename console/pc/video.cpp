@@ -2,9 +2,14 @@
 
 namespace pc {
 
-VideoMemory video;
-
 const uint8_t kStandardPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
+
+// The video memory as the machine is switched on: blank, with the standard palette.
+VideoMemory video = [] {
+  VideoMemory start;
+  for (int i = 0; i < 16; ++i) start.palette[i] = kStandardPalette[i];
+  return start;
+}();
 
 void ResetVideo() {
   for (auto& row : video.cells)

@@ -2,7 +2,8 @@
 # The terminal machine in a real terminal (tmux): line drawing, colours, keys
 # of several terminal kinds, the mouse, an outside program, the notice of a
 # small window, and the terminal put back after a normal end, SIGTERM, SIGHUP
-# and a stop from outside.
+# SIGQUIT, SIGABRT and a stop from outside; a hang-up ends it even with SIGHUP
+# blocked; a terminal left non-blocking still gets every byte.
 source "$(dirname "$0")/lib.sh"
 
 probe=$DARV_BUILD/pc_probe
@@ -78,8 +79,8 @@ e2e_check "last screen stays, shell text below it" grep -qF "probe done" <(e2e_r
 e2e_check "terminal modes back after the end" same_modes
 end_session
 
-# --- SIGTERM and SIGHUP put the terminal back ---
-for signal in TERM HUP; do
+# --- SIGTERM, SIGHUP, SIGQUIT and SIGABRT put the terminal back ---
+for signal in TERM HUP QUIT ABRT; do
   rm -f "$E2E_DIR/after"
   e2e_start 80 25 sh run.sh
   e2e_wait_for "PC PROBE"
@@ -105,6 +106,23 @@ e2e_keys q
 e2e_wait_for "probe ended"
 end_session
 
+# --- a hang-up ends the probe, also when its starter left SIGHUP blocked,
+# while it waits for a key and while it shows the notice of a small window ---
+# Running, or stopped: anything but gone or a zombie.
+alive() { [ -r "/proc/$1/stat" ] && ! grep -q ') Z' "/proc/$1/stat"; }
+gone_soon() {
+  for _ in $(seq 50); do alive "$1" || return 0; sleep 0.1; done
+  kill -KILL "$1"
+  return 1
+}
+for rows in 25 24; do
+  e2e_start 80 "$rows" PROBE_BLOCK_HANGUP=1 sh run.sh
+  if [ "$rows" = 25 ]; then e2e_wait_for "PC PROBE"; else e2e_wait_for "at least 80 x 25"; fi
+  probe_pid=$(cat "$E2E_DIR/pid")
+  end_session
+  e2e_check "ends after a hang-up with SIGHUP blocked (80 x $rows)" gone_soon "$probe_pid"
+done
+
 # --- a small window shows the notice until it grows ---
 e2e_start 80 24 sh run.sh
 e2e_check "notice in a window of 80 x 24" e2e_wait_for "at least 80 x 25"
@@ -119,6 +137,10 @@ e2e_start 80 25 COLORTERM=truecolor sh run.sh
 e2e_wait_for "PC PROBE"
 e2e_check "box in the RGB of the EGA colours" \
   grep -qE $'\e\\[38;2;255;255;255m\e\\[48;2;0;0;170m' <(e2e_screen_escapes | sed -n 1p)
+e2e_type n
+e2e_wait_for "frame done"
+only_last_frame() { [ "$(e2e_screen | sed -n 12,25p | sort -u)" = "        frame done" ]; }
+e2e_check "a terminal left non-blocking gets every frame whole" only_last_frame
 e2e_keys q
 e2e_wait_for "probe ended"
 end_session

@@ -30,6 +30,8 @@ TEST(WriteScreenText, ActsOnControlsAndEscapes) {
       {"a\x1b[JX", 1, "aJX", 1, 4},
       {"a\x1b[1;2;3HX", 1, "a;3HX", 1, 6},
       {"a\x1b[5xY", 1, "axY", 1, 4},
+      // and no escape acts in the rest of the text.
+      {"a\x1b[5x\\\\65\x1b[2;2HY", 1, "ax\\\\65\x1b[2;2HY", 1, 14},
       {"a\\#[12", 1, "a", 1, 2},
       // Outside the screen: ignored whole, however many digits.
       {"a\\#[0;300HX", 1, "aX", 1, 3},

@@ -103,6 +103,35 @@ TEST(RunMenu, HighlightsTheCurrentItemInReverse) {
   EXPECT_EQ(pc::TextAt(1, 58, 23), std::string(22, '\xC4') + "\xBF");
 }
 
+// The item of a key is the first blank followed by its letter, up to the next blank:
+// a letter behind a hyphen ("Edit-Parameters", "Alignment-Pattern") is not an item.
+TEST(RunMenu, HighlightsTheItemThatBeginsWithTheKeyLetter) {
+  struct Case {
+    int menu;
+    int rights;
+    std::string item;
+  };
+  const Case cases[] = {
+      {14, 2, " Print "},
+      {15, 3, " Print-Labels "},
+      {15, 1, " Alignment-Pattern "},
+      {7, 1, " No "},
+      {13, 1, " Summary "},
+  };
+  for (const Case& c : cases) {
+    pc::HeadlessMachine& machine = StartScreenTest();
+    DrawMenuBox();
+    for (int i = 0; i < c.rights; ++i) machine.Press(pc::bios::kRight);
+    EXPECT_FALSE(RunUntilScriptEnds([&c] { ShowMenu(c.menu); }));
+    const std::string& bar = menuBar[c.menu];
+    EXPECT_EQ(pc::TextAt(1, 3, bar.size()), bar);
+    std::string reversed;
+    for (int column = 3; column < 3 + static_cast<int>(bar.size()); ++column)
+      if (pc::AttributeAt(1, column) == kReverse) reversed += pc::TextAt(1, column, 1);
+    EXPECT_EQ(reversed, c.item) << "menu " << c.menu;
+  }
+}
+
 TEST(RunMenu, ShowsTheHelpLineOfTheHighlightedItem) {
   pc::HeadlessMachine& machine = StartScreenTest();
   DrawMenuBox();

@@ -66,6 +66,7 @@ TEST(KeyDecoder, Xterm) {
       {"\x1b[1;7A", {kCtrlUp}},                               // Ctrl wins over Alt
       {"\x1b[1;5H", {{0, 119}}}, {"\x1b[3;5~", {{0, 147}}},   // Ctrl+Home, Ctrl+Del
       {"\x1b[1;2P", {{0, 84}}}, {"\x1b[24~", {{0, 134}}},      // Shift+F1, F12
+      {"\x1b[5A", {kCtrlUp}}, {"\x1b[3D", {kAltLeft}},          // the older form, modifier alone
   });
 }
 

@@ -1,7 +1,13 @@
 // A small program for the end-to-end tests of the terminal machine: draws a
 // box of line-drawing characters and a row of colours, echoes every key as
 // "character,scan" (c clears the row) and the mouse as "mouse column,row
-// buttons presses N", beeps on b, runs a child on s, ends on q.
+// buttons presses N", beeps on b, runs a child on s, floods a non-blocking
+// terminal on n, ends on q. With PROBE_BLOCK_HANGUP set it starts with SIGHUP
+// blocked, as a launcher may hand it over.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -40,9 +46,33 @@ void RunChild() {
   Write(10, 0, "child status " + std::to_string(status));
 }
 
+// A terminal left non-blocking (as an outside program may leave it) and a
+// burst of full repaints that outruns it: every frame must still arrive whole.
+// The last frame fills rows 12 to 25 with "frame done".
+void FloodNonBlocking() {
+  int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  for (int frame = 0; frame < 40; ++frame) {
+    for (int row = 11; row < pc::kRows; ++row)
+      for (int column = 0; column < pc::kColumns; ++column)
+        pc::video.cells[row][column] = pc::Cell{static_cast<uint8_t>(frame % 2 ? 0xB1 : 0xDB),
+                                                static_cast<uint8_t>((frame + row + column) % 7 + 1 + 0x10 * (column % 8))};
+    pc::machine().Flush();
+  }
+  for (int row = 11; row < pc::kRows; ++row) Write(row, 0, std::string(8, ' ') + "frame done" + std::string(62, ' '));
+  pc::machine().Flush();
+  fcntl(STDOUT_FILENO, F_SETFL, flags);
+}
+
 }  // namespace
 
 int main() {
+  if (std::getenv("PROBE_BLOCK_HANGUP")) {
+    sigset_t hangup;
+    sigemptyset(&hangup);
+    sigaddset(&hangup, SIGHUP);
+    sigprocmask(SIG_BLOCK, &hangup, nullptr);
+  }
   if (!pc::StartTerminal()) {
     std::fprintf(stderr, "pc_probe: not a terminal\n");
     return 1;
@@ -78,6 +108,7 @@ int main() {
       Write(7, 0, keys + std::string(80 - keys.size(), ' '));
       if (key->character == 'b') pc::machine().Beep();
       if (key->character == 's') RunChild();
+      if (key->character == 'n') FloodNonBlocking();
     }
     showMouse();
   }
