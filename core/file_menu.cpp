@@ -81,8 +81,13 @@ std::string AskFileName() {
   return name;
 }
 
+// A save that failed (its error has been shown) asks again, so unsaved changes
+// are given up only when the user answers No.
 void AskSaveChanges() {
-  if (ShowMenu(kSaveChangesMenu) == "Y") SaveCommand();
+  while (ShowMenu(kSaveChangesMenu) == "Y") {
+    SaveCommand();
+    if (dataChanged != 1) break;
+  }
   ClearMenuBar();
 }
 

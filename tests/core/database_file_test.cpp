@@ -223,6 +223,23 @@ TEST_F(DatabaseFileTest, AFileWithNoRecordsIsTheCountsAndTheFieldLines) {
   EXPECT_EQ(FileBytes("EMPTY.DAR"), bytes);
 }
 
+// What only an outside file can bring, a double quote in a cell or "!!" in a
+// name, is saved so that it reads back in place.
+TEST_F(DatabaseFileTest, OutsideTextsThatQuotesCannotHoldSaveSafely) {
+  WriteFileBytes("OUTSIDE.DAR", "1\r\n2\r\n\"A!!B!!\"\r\n\"Q#\"\r\n6\" nails, box\r\n");
+  ASSERT_TRUE(Read("OUTSIDE.DAR"));
+  ASSERT_EQ(recordData[0][1], "A!!B");
+  ASSERT_EQ(recordData[1][1], "6\" nails");
+  ASSERT_EQ(recordData[1][2], "box");
+  ASSERT_TRUE(SaveDatabase("SAVED.DAR"));
+  EXPECT_EQ(FileBytes("SAVED.DAR"),
+            "1\r\n2\r\n\"A!!B!!\"\r\n\"Q#\"\r\n\"6' nails\"\r\n\"box\"\r\n");
+  ASSERT_TRUE(Read("SAVED.DAR"));
+  EXPECT_EQ(recordData[0][1], "A!!B");
+  EXPECT_EQ(fieldFormula[1], "");
+  EXPECT_EQ(recordData[1][2], "box");
+}
+
 // A formula that no longer compiles is shown, kept as text for the next save,
 // and never evaluated; the rest of the file is read.
 TEST_F(DatabaseFileTest, AFormulaThatFailsToCompileIsKeptButNotCalculated) {

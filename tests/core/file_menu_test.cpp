@@ -292,6 +292,16 @@ TEST_F(FileMenuTest, AskSaveChangesSavesOnlyOnYes) {
   EXPECT_EQ(FileBytes("GOLDEN.DAR"), GoldenBytes());
   EXPECT_EQ(dataChanged, 0);
   EXPECT_EQ(pc::TextAt(1, 2, 3), "\xC4\xC4\xC4");  // the menu bar is cleared
+
+  // A save that fails asks again: the changes go only on No.
+  std::filesystem::create_directory("DIR.DAR");
+  dataChanged = 1;
+  Run("Ydir\r\r\rYcopy\r", AskSaveChanges);  // the console's report, Resume, Yes again
+  EXPECT_EQ(FileBytes("COPY.DAR"), GoldenBytes());
+  EXPECT_EQ(dataChanged, 0);
+  dataChanged = 1;
+  Run("Ydir\r\r\rN", AskSaveChanges);
+  EXPECT_EQ(dataChanged, 1);
 }
 
 TEST_F(FileMenuTest, TheFileMenuListsTheFilesAndNeedsDataForSaveAndMerge) {

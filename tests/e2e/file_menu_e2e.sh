@@ -53,6 +53,8 @@ e2e_check "loaded and saved again, the sample is byte-identical" \
 file_command C
 enter parts
 e2e_check "the field headings are shown" e2e_wait_for "End FIELD with # for an integer field."
+e2e_check "the first field line ends in the bar at column 45" \
+  test "$(e2e_row 6)" = "FIELD #  1 :$(printf '%32s' '')│"
 enter PART "QTY#" "" 'PRICE$' "" 'VALUE$' "f2*f3" 'WEIGHT!' "" "CHECKED@" "" ""
 e2e_wait_for "Enter RECORD #"
 enter Nut 4 2.5 .5 "10:30:00" ""
