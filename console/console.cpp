@@ -714,16 +714,20 @@ void ListFiles(const std::string& pattern) {
     PrintLine("No files found");
     return;
   }
+  // The list ends on row 24: a line end there would scroll the menu box away, so
+  // names that do not fit are left out.
+  constexpr int kLastListRow = pc::kRows - 1;
   const int left = std::min(CursorColumn(), pc::kColumns);
   for (const std::string& name : names) {
     int width = (static_cast<int>(name.size()) / kColumnWidth + 1) * kColumnWidth;
     if (CursorColumn() > left && CursorColumn() + width - 1 > pc::kColumns) {
+      if (CursorRow() >= kLastListRow) return;
       PrintLine();
       Locate(CursorRow(), left);
     }
     PrintText(name + std::string(width - name.size(), ' '));
   }
-  PrintLine();
+  if (CursorRow() < kLastListRow) PrintLine();
 }
 
 // --- Start and end ---------------------------------------------------------------

@@ -282,3 +282,17 @@ TEST(ListFiles, ListsMatchingNamesInColumnsOrSaysNoneFound) {
   ListFiles("?.dar");
   EXPECT_EQ(TrimmedText(12), "a.dar           B.DAR");
 }
+
+TEST(ListFiles, AListLongerThanTheWorkAreaStopsAtRow24) {
+  StartConsoleTest();
+  EnterScratchDirectory();
+  Locate(1, 1);
+  PrintText("MENU BOX");
+  for (int i = 0; i < 120; ++i) WriteFileBytes("F" + std::to_string(100 + i) + ".DAR", "");
+  Locate(4, 1);
+  ListFiles("*.DAR");
+  EXPECT_EQ(TrimmedText(1), "MENU BOX");
+  EXPECT_EQ(TrimmedText(4).substr(0, 8), "F100.DAR");
+  EXPECT_EQ(TrimmedText(24).substr(0, 8), "F200.DAR");
+  EXPECT_EQ(CursorRow(), 24);
+}
