@@ -179,6 +179,7 @@ void RaiseBus() { raise(SIGBUS); }
 void RaiseIll() { raise(SIGILL); }
 // std::terminate and the C library's own checks end in abort().
 void Abort() { std::abort(); }
+void ThrowThroughNoexcept() noexcept { ThrowLogicError(); }
 
 }  // namespace
 
@@ -195,6 +196,7 @@ TEST(SeriousError, AnEscapedExceptionOrCrashShowsTheScreenThenQuits) {
       {RaiseBus, "ERROR #  7  has occurred at line # 0"},
       {RaiseIll, "ERROR #  4  has occurred at line # 0"},
       {Abort, "ERROR #  6  has occurred at line # 0"},
+      {ThrowThroughNoexcept, "ERROR #  6  has occurred at line # 0"},
   };
   InstallCrashHandlers();
   for (const Case& c : cases) {
