@@ -3,6 +3,9 @@
 // field definition shares with title editing.
 #include "core/file_menu.h"
 
+#include <algorithm>
+#include <array>
+
 #include "console/console.h"
 #include "console/input.h"
 #include "core/database_file.h"
@@ -122,7 +125,12 @@ std::string InputFieldName(int field) {
     Locate(field + 5, 14);
     std::string name = InputField("UPPERCASE", 30);
     if (name.find("!!") == std::string::npos) return name;
+    // The error line takes the message line for a moment; the prompt that
+    // stood there comes back once the error is acknowledged.
+    std::array<pc::Cell, pc::kColumns> messageLine;
+    std::copy_n(pc::video.cells[1], pc::kColumns, messageLine.begin());
     ShowError("!! cannot be used in a FIELD name!");
+    std::copy(messageLine.begin(), messageLine.end(), pc::video.cells[1]);
     Locate(field + 5, 14);
     PrintText(std::string(30, ' '));
   }

@@ -12,9 +12,11 @@ constexpr char kMainProgram[] = "darv";
 constexpr char kReportFile[] = "report.lis";
 constexpr char kQuickLookFile[] = "fastlook.$$$";
 
+// Run under the spelling it has on disk (c.bat is C.BAT), as the name was found.
 void RunBatchFile() {
   std::optional<std::string> path = BatchFilePath();
-  if (path && FileExists(*path)) RunProgram(*path, {});
+  if (!path) return;
+  if (std::optional<std::string> found = FindFile(*path)) RunProgram(*found, {});
 }
 
 }  // namespace

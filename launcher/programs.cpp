@@ -110,7 +110,7 @@ std::string CommandInterpreterPath() {
   return comspec.empty() ? "/bin/sh" : comspec;
 }
 
-std::optional<std::string> FindProgram(std::string_view name) {
+std::vector<std::string> ProgramCandidates(std::string_view name) {
   std::vector<std::string> directories{"./", OwnDirectory()};
   std::string path = GetEnvironmentValue("PATH");
   for (size_t start = 0; start <= path.size();) {
@@ -119,12 +119,13 @@ std::optional<std::string> FindProgram(std::string_view name) {
     if (!entry.empty()) directories.push_back(EndsWith(entry, "/") ? entry : entry + "/");
     start = end + 1;
   }
+  std::vector<std::string> candidates;
   for (const std::string& directory : directories) {
     if (directory.empty()) continue;
     std::string candidate = directory + std::string(name);
-    if (IsExecutableFile(candidate)) return candidate;
+    if (IsExecutableFile(candidate)) candidates.push_back(candidate);
   }
-  return std::nullopt;
+  return candidates;
 }
 
 std::vector<std::string> InterpreterArguments(const std::vector<std::string>& command) {
@@ -145,10 +146,12 @@ std::vector<std::string> InterpreterArguments(const std::vector<std::string>& co
 
 RunResult RunProgram(std::string_view name, const std::vector<std::string>& arguments) {
   bool startsDirectly = name.find('.') == std::string_view::npos && name.find('/') == std::string_view::npos;
-  if (std::optional<std::string> path = startsDirectly ? FindProgram(name) : std::nullopt) {
-    std::vector<std::string> command{*path};
-    command.insert(command.end(), arguments.begin(), arguments.end());
-    return RunAndWait(command);
+  if (startsDirectly) {
+    for (const std::string& path : ProgramCandidates(name)) {
+      std::vector<std::string> command{path};
+      command.insert(command.end(), arguments.begin(), arguments.end());
+      if (RunResult result = RunAndWait(command); result.started) return result;
+    }
   }
   std::vector<std::string> command{std::string(name)};
   command.insert(command.end(), arguments.begin(), arguments.end());

@@ -20,10 +20,10 @@ struct RunResult {
 // dropped), else /bin/sh.
 std::string CommandInterpreterPath();
 
-// Where a program of that bare name is run from: the current directory, then the
-// directory of darvrun itself, then the PATH entries in order; executable regular
-// files only.
-std::optional<std::string> FindProgram(std::string_view name);
+// Where a program of that bare name may be run from, in the order tried: the
+// current directory, then the directory of darvrun itself, then the PATH entries
+// in order; executable regular files only.
+std::vector<std::string> ProgramCandidates(std::string_view name);
 
 // The argument list that has the interpreter run a PC command (its words as
 // given): a batch file is the interpreter's one script argument; PRINT becomes
@@ -32,9 +32,9 @@ std::optional<std::string> FindProgram(std::string_view name);
 // screen itself), so it gives an empty list.
 std::vector<std::string> InterpreterArguments(const std::vector<std::string>& command);
 
-// Runs a bare program name found by FindProgram; a name with a "." or a "/" (a
-// batch file) is never started directly. When nothing was found the interpreter
-// is asked to run it and says so itself when it cannot.
+// Runs a bare program name: the first candidate that starts is run to its end. A
+// name with a "." or a "/" (a batch file) is never started directly. When none
+// started the interpreter is asked to run it and says so itself when it cannot.
 RunResult RunProgram(std::string_view name, const std::vector<std::string>& arguments);
 RunResult RunCommandInterpreter(const std::vector<std::string>& command);
 

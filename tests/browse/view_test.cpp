@@ -37,6 +37,9 @@ TEST(ViewRecords, TitleAndBarFollowTheRange) {
       {"A", " View All Records ", "Record # 1", " Next  Edit  Quit "},
       {"R1\r4\r", " View Range of Records ", "Record # 1", " Next  Edit  Quit "},
       {"R2\r5\r", " View Range of Records ", "Record # 2", " Next  Edit  Quit "},
+      // The title follows the range, not the choice that made it.
+      {"R1\r5\r", " View All Records ", "Record # 1", " Next  Edit  Quit "},
+      {"R3\r3\r", " View One Record ", "Record # 3", " Okay  Edit "},
   };
   for (const Case& c : cases) {
     auto& m = StartScreenTest();

@@ -181,6 +181,11 @@ TEST_F(FileMenuTest, AFieldNameWithTwoExclamationMarksIsRefused) {
   EXPECT_TRUE(Contains(pc::RowText(2), "ERROR: "));
 
   machine = &StartScreenTest();
+  RunUntilWaiting("x\rA!!B\r\r", CreateCommand);  // Resume: the name is asked again
+  EXPECT_TRUE(Contains(pc::RowText(2), " Define FIELD names  |  Enter a blank field name to QUIT"));
+  EXPECT_EQ(pc::TextAt(6, 14, 4), "    ");
+
+  machine = &StartScreenTest();
   Run("x\rA!!B\r\rRATE!\r\r\r\r", CreateCommand);  // refused, Resume, asked again
   EXPECT_EQ(fieldCount, 1);
   EXPECT_EQ(recordData[0][1], "RATE!");

@@ -182,7 +182,7 @@ TEST(ChangeRecord, RecomputesLaterFormulaFieldsAtTheirRows) {
   MakeFile(fields, records);
   EXPECT_FALSE(RunUntilScriptEnds(ChangeRecord));
   EXPECT_EQ(pc::TextAt(2, 53, 23), "|  You have  2  Records");
-  EXPECT_TRUE(RowHas(2, "Which Record #"));
+  EXPECT_EQ(pc::TextAt(2, 3, 29), "Which Record # [ 0 .. 2 ] .. ");
 
   m.Type("2\rC");
   EXPECT_FALSE(RunUntilScriptEnds(ChangeRecord));
@@ -246,6 +246,15 @@ TEST(EditCell, EntriesByFieldKind) {
     EXPECT_EQ(RecordCell(1, 1), c.stored) << c.field << " " << c.typed;
     EXPECT_EQ(dataChanged, 1);
     EXPECT_EQ(MessageText(), "");
+  }
+}
+
+TEST(EditCell, ABlankCellShowsNoOldValue) {
+  for (const std::string old : {"", " ", "  "}) {
+    StartScreenTest();
+    MakeFile({{"NAME", ""}}, {{old}});
+    EXPECT_FALSE(RunUntilScriptEnds([] { EditCell(1, 1); })) << '"' << old << '"';
+    EXPECT_EQ(MessageText(), "") << '"' << old << '"';
   }
 }
 

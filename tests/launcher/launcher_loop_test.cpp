@@ -74,5 +74,11 @@ TEST_F(LauncherLoop, AMainProgramFoundNowhereLeavesTheInterpretersMessageInPlace
   EXPECT_EQ(screen.transcript, kLoading) << "nothing is blanked";
 }
 
+TEST_F(LauncherLoop, TheBatchFileRunsHoweverItIsSpelled) {
+  fs::rename("vel/C.BAT", "vel/c.bat");
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(ReadBytes("cbat.log"), "quick-look\n");
+}
+
 }  // namespace
 }  // namespace darvrun

@@ -18,7 +18,7 @@ std::string Recorder(const std::string& file) {
   return "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + file + "\n";
 }
 
-TEST(FindProgram, LooksInTheCurrentDirectoryThenAlongPath) {
+TEST(ProgramCandidates, LooksInTheCurrentDirectoryThenAlongPath) {
   ScratchDirectory scratch;
   fs::create_directories("first.d");
   fs::create_directories("second");
@@ -26,13 +26,27 @@ TEST(FindProgram, LooksInTheCurrentDirectoryThenAlongPath) {
   WriteBytes("second/darv", Recorder("x"), true);
   WriteBytes("first.d/darv", "not executable");
   Environment path("PATH", (scratch.path / "first.d").string() + "::" + (scratch.path / "second/").string());
-  EXPECT_EQ(FindProgram("darv"), (scratch.path / "second/darv").string());
+  using Paths = std::vector<std::string>;
+  EXPECT_EQ(ProgramCandidates("darv"), Paths{(scratch.path / "second/darv").string()});
   WriteBytes("first.d/darv", Recorder("x"), true);
-  EXPECT_EQ(FindProgram("darv"), (scratch.path / "first.d/darv").string());
   fs::remove("darv");
   WriteBytes("darv", Recorder("x"), true);
-  EXPECT_EQ(FindProgram("darv"), "./darv");
-  EXPECT_EQ(FindProgram("nothing-of-that-name"), std::nullopt);
+  EXPECT_EQ(ProgramCandidates("darv"),
+            (Paths{"./darv", (scratch.path / "first.d/darv").string(), (scratch.path / "second/darv").string()}));
+  EXPECT_EQ(ProgramCandidates("nothing-of-that-name"), Paths{});
+}
+
+TEST(RunProgram, GoesOnToTheNextCandidateWhenOneCannotStart) {
+  ScratchDirectory scratch;
+  fs::create_directories("bin");
+  WriteBytes("tool", "#!/nonexistent/interpreter\n", true);
+  WriteBytes("bin/tool", Recorder("args.txt"), true);
+  Environment path("PATH", (scratch.path / "bin").string());
+  EXPECT_TRUE(RunProgram("tool", {"x"}).started);
+  EXPECT_EQ(ReadBytes("args.txt"), "x\n");
+  fs::remove("bin/tool");
+  Environment comspec("COMSPEC", "/bin/sh");
+  EXPECT_FALSE(RunProgram("tool", {}).started) << "the interpreter is asked last, and cannot either";
 }
 
 TEST(RunProgram, PassesEachArgumentAsItStands) {
