@@ -36,7 +36,7 @@ struct ClearOnExit {
   ~ClearOnExit() { flag = 0; }
 };
 
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 // Room to run the handler even when the crash was a stack overflow.
 alignas(16) char crashStack[64 * 1024];

@@ -19,11 +19,11 @@ void ShowAbout();
 [[noreturn]] void SeriousErrorScreen(int errorCode, int location);
 
 // Error codes of the serious-error screen. A crash signal shows its own number
-// (4 SIGILL, 7 SIGBUS, 8 SIGFPE, 11 SIGSEGV); an exception shows one of these.
+// (4 SIGILL, 6 SIGABRT, 7 SIGBUS, 8 SIGFPE, 11 SIGSEGV); an exception shows one of these.
 constexpr int kErrorSubscript = 9;   // std::out_of_range: a table index out of bounds
 constexpr int kErrorInternal = 51;   // any other exception
 
-// Installs the crash-signal handlers (SIGSEGV, SIGBUS, SIGFPE, SIGILL) once.
+// Installs the crash-signal handlers (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) once.
 void InstallCrashHandlers();
 // Runs the body with the serious-error screen as the handler of an exception that
 // escapes it and of a crash signal inside it (which then jumps back here). The

@@ -4,6 +4,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "console/console.h"
@@ -176,6 +177,9 @@ void RaiseSegv() { raise(SIGSEGV); }
 void RaiseFpe() { raise(SIGFPE); }
 void RaiseBus() { raise(SIGBUS); }
 void RaiseIll() { raise(SIGILL); }
+// std::terminate and the C library's own checks end in abort().
+void Abort() { std::abort(); }
+void ThrowThroughNoexcept() noexcept { ThrowLogicError(); }
 
 }  // namespace
 
@@ -191,6 +195,8 @@ TEST(SeriousError, AnEscapedExceptionOrCrashShowsTheScreenThenQuits) {
       {RaiseFpe, "ERROR #  8  has occurred at line # 0"},
       {RaiseBus, "ERROR #  7  has occurred at line # 0"},
       {RaiseIll, "ERROR #  4  has occurred at line # 0"},
+      {Abort, "ERROR #  6  has occurred at line # 0"},
+      {ThrowThroughNoexcept, "ERROR #  6  has occurred at line # 0"},
   };
   InstallCrashHandlers();
   for (const Case& c : cases) {

@@ -67,19 +67,23 @@ e2e_wait_for "[exit 0]"
 e2e_check "terminal settings as before after SIGTERM" \
   cmp -s "$E2E_DIR/before.txt" "$E2E_DIR/after.txt"
 
-# A crash signal at the main menu: the serious-error screen, then the quit sequence.
-e2e_tmux kill-session -t t
-rm -f "$E2E_DIR/before.txt" "$E2E_DIR/after.txt" "$E2E_DIR/darv.pid"
-e2e_start 80 25 sh run.sh
-e2e_wait_for "--- D A R V  ---"
-kill -SEGV "$(cat "$E2E_DIR/darv.pid")"
-e2e_wait_for "... ERROR: A serious error has occurred !!!"
-e2e_check "the error number is the signal's" grep -qF "ERROR #  11  has occurred at line # 0" <(e2e_screen)
-e2e_type "r"
-e2e_wait_for "[darv 0]"
-e2e_check "exit text after the serious error" grep -qF "... D A R V ..." <(e2e_screen)
-e2e_wait_for "[exit 0]"
-e2e_check "terminal settings as before after a crash" \
-  cmp -s "$E2E_DIR/before.txt" "$E2E_DIR/after.txt"
+# A crash signal at the main menu (abort() too, where std::terminate ends): the
+# serious-error screen, then the quit sequence.
+for signal in SEGV:11 ABRT:6; do
+  e2e_tmux kill-session -t t
+  rm -f "$E2E_DIR/before.txt" "$E2E_DIR/after.txt" "$E2E_DIR/darv.pid"
+  e2e_start 80 25 sh run.sh
+  e2e_wait_for "--- D A R V  ---"
+  kill -"${signal%:*}" "$(cat "$E2E_DIR/darv.pid")"
+  e2e_wait_for "... ERROR: A serious error has occurred !!!"
+  e2e_check "the error number is the signal's (${signal%:*})" \
+    grep -qF "ERROR #  ${signal#*:}  has occurred at line # 0" <(e2e_screen)
+  e2e_type "r"
+  e2e_wait_for "[darv 0]"
+  e2e_check "exit text after the serious error (${signal%:*})" grep -qF "... D A R V ..." <(e2e_screen)
+  e2e_wait_for "[exit 0]"
+  e2e_check "terminal settings as before after SIG${signal%:*}" \
+    cmp -s "$E2E_DIR/before.txt" "$E2E_DIR/after.txt"
+done
 
 e2e_finish
