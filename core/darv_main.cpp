@@ -2,12 +2,10 @@
 // and the program runs until its quit sequence ends it.
 #include <cstdio>
 
-#include "console/pc/pc.h"
 #include "console/pc/terminal.h"
 #include "core/main_loop.h"
 
 int main() {
-  pc::ResetVideo();  // video memory as the PC hands it over: blank, the standard palette
   if (!pc::StartTerminal()) {
     std::fputs("darv needs a terminal: start it from a terminal window, not a pipe or a file.\n",
                stderr);

@@ -4,21 +4,19 @@ namespace pc {
 
 const uint8_t kStandardPalette[16] = {0, 1, 2, 3, 4, 5, 20, 7, 56, 57, 58, 59, 60, 61, 62, 63};
 
-// The video memory as the machine is switched on: blank, with the standard palette.
-VideoMemory video = [] {
+namespace {
+// The video memory as the machine is switched on: blank grid in attribute 7, cursor
+// at the top left and visible, the standard palette.
+VideoMemory StartingVideo() {
   VideoMemory start;
   for (int i = 0; i < 16; ++i) start.palette[i] = kStandardPalette[i];
   return start;
-}();
-
-void ResetVideo() {
-  for (auto& row : video.cells)
-    for (auto& cell : row) cell = Cell{};
-  video.cursorRow = 0;
-  video.cursorColumn = 0;
-  video.cursorVisible = true;
-  for (int i = 0; i < 16; ++i) video.palette[i] = kStandardPalette[i];
 }
+}  // namespace
+
+VideoMemory video = StartingVideo();
+
+void ResetVideo() { video = StartingVideo(); }
 
 namespace {
 std::unique_ptr<Machine>& slot() {
