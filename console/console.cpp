@@ -215,6 +215,8 @@ void BlankField(int n) {
 
 // --- Keys ----------------------------------------------------------------------
 
+char UpperCaseLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
 std::string KeyCodeOf(pc::KeyStroke stroke) {
   // 0xE0 with a scan code is the second set of cursor keys of the enhanced keyboard.
   bool extended = stroke.character == 0 || (stroke.character == 0xE0 && stroke.scan != 0);
@@ -278,7 +280,7 @@ std::string WaitKey() {
     if (stroke) {
       std::string code = KeyCodeOf(*stroke);
       if (!code.empty()) {
-        if (code[0] >= 'a' && code[0] <= 'z') code[0] = static_cast<char>(code[0] - 'a' + 'A');
+        code[0] = UpperCaseLetter(code[0]);
         return code;
       }
     }
@@ -388,8 +390,7 @@ struct OpenTextFile {
 std::map<int, OpenTextFile> openFiles;
 
 std::string Upper(std::string text) {
-  for (char& c : text)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (char& c : text) c = UpperCaseLetter(c);
   return text;
 }
 
@@ -581,7 +582,7 @@ int OpenFile(const std::string& name, int number, const std::string& mode) {
   ioOk = -1;
   if (FileOfNumber(number)) CloseFile(number);
   ioOk = -1;
-  char letter = mode.empty() ? ' ' : Upper(mode.substr(0, 1))[0];
+  char letter = mode.empty() ? ' ' : UpperCaseLetter(mode[0]);
   if (letter != 'I' && letter != 'O' && letter != 'A') {
     Trap(kBadFileMode);
     return ioOk;

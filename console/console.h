@@ -96,6 +96,8 @@ void ListFiles(const std::string& pattern);
 std::string FindFileName(const std::string& name);
 
 // Keyboard and mouse.
+// a..z as A..Z, every other character as it is (keys, file names, menu letters).
+char UpperCaseLetter(char c);
 // The key code of a BIOS keystroke (the table above), or empty for a key that gives none.
 std::string KeyCodeOf(pc::KeyStroke stroke);
 std::string ReadKey();   // one key code, or empty when none is waiting

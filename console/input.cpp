@@ -48,7 +48,7 @@ std::string InputField(const std::string& filter, int maxLength) {
     std::string code = NextKey();
     char key = code[0];
     if (key == key::kEnter) break;
-    if (upper && key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
+    if (upper) key = UpperCaseLetter(key);
     if (key == key::kBackspace) {
       if (typed.empty()) continue;
       typed.pop_back();

@@ -89,8 +89,7 @@ std::string RunMenu(const std::string& bar, const std::string& keys, const std::
       Locate(24, 80);
     }
     pressed = NextKey();
-    char code = pressed.empty() ? 0 : pressed[0];
-    if (code >= 'a' && code <= 'z') code = static_cast<char>(code - 'a' + 'A');
+    char code = pressed.empty() ? 0 : UpperCaseLetter(pressed[0]);
     pressed = std::string(1, code);
 
     if (code == ' ' || code == key::kRight) {
