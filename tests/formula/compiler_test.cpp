@@ -3,6 +3,7 @@
 #include <string>
 
 #include "formula/formula.h"
+#include "tests/formula/formula_test_support.h"
 #include "screen_test_support.h"
 
 namespace {
@@ -26,12 +27,6 @@ class FormulaCompiler : public ::testing::Test {
     ASSERT_EQ(Compile(formula, field), "") << formula;
   }
 };
-
-std::string CodeOf(int field) {
-  std::string code;
-  for (int p = 1; p <= formulaCodeLength[field]; ++p) code += (p > 1 ? " " : "") + formulaCode[field][p];
-  return code;
-}
 
 TEST_F(FormulaCompiler, AcceptsOrRejectsWithTheProgramsMessages) {
   struct Case { const char* text; int field; const char* message; const char* code; };

@@ -6,15 +6,10 @@
 
 #include "console/console.h"
 #include "formula/formula.h"
+#include "tests/formula/formula_test_support.h"
 #include "screen_test_support.h"
 
 namespace {
-
-std::string CodeOf(int field) {
-  std::string code;
-  for (int p = 1; p <= formulaCodeLength[field]; ++p) code += (p > 1 ? " " : "") + formulaCode[field][p];
-  return code;
-}
 
 class FormulaUpkeep : public ::testing::Test {
  protected:
