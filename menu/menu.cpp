@@ -166,7 +166,7 @@ void ShowTitle(const std::string& title) {
       PrintText(Horizontals(oldEnd - oldStart + 1));
     }
   }
-  if (title != shownTitle) shownTitle = title;
+  shownTitle = title;
   if (!title.empty()) {
     int column = TitleColumn(title);
     Locate(3, column);
