@@ -12,10 +12,10 @@ namespace {
 
 // The step bar offers Previous and Next only where the range goes on.
 int StepMenuFor(int record) {
-  if (firstRecord == lastRecord) return 22;  // " Okay  Edit "
-  if (record == firstRecord) return 21;      // " Next  Edit  Quit "
-  if (record == lastRecord) return 20;       // " Quit  Previous  Edit "
-  return 19;                                 // " Next  Previous  Edit  Quit "
+  if (firstRecord == lastRecord) return kStepOnlyMenu;
+  if (record == firstRecord) return kStepFirstMenu;
+  if (record == lastRecord) return kStepLastMenu;
+  return kStepMenu;
 }
 
 }  // namespace

@@ -206,6 +206,16 @@ void PrintCentred(const std::string& text) {
   PrintLine(text);
 }
 
+SavedRow SaveRow(int row) {
+  SavedRow saved;
+  std::copy_n(video().cells[row - 1], pc::kColumns, saved.begin());
+  return saved;
+}
+
+void RestoreRow(int row, const SavedRow& saved) {
+  std::copy(saved.begin(), saved.end(), video().cells[row - 1]);
+}
+
 void BlankField(int n) {
   if (n <= 0) return;
   int row = CursorRow(), column = CursorColumn();

@@ -4,6 +4,7 @@
 // clearing routines. The line editor and prompts are in console/input.h.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -66,6 +67,11 @@ void PrintBlinking(const std::string& text);
 void PrintMarked(const std::string& text);
 void PrintCentred(const std::string& text);
 void BlankField(int n);
+// One row of the screen as it stands (characters and colours), to put back
+// after a message or error line has been shown over it.
+using SavedRow = std::array<pc::Cell, pc::kColumns>;
+SavedRow SaveRow(int row);
+void RestoreRow(int row, const SavedRow& saved);
 // The cell attribute of a colour pair: the background's low three bits x 16 +
 // text, where a text colour of 16 to 31 is text - 16 blinking (the top bit).
 uint8_t CellAttribute(int text, int back);

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/input.h"
 #include "core/database_file.h"
+#include "core/field_layout.h"
 #include "core/state.h"
 #include "edit/record_commands.h"
 #include "formula/formula.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-constexpr int kFileMenu = 1;
-constexpr int kSaveChangesMenu = 7;
-constexpr int kReplaceFileMenu = 25;
 constexpr int kProbeFile = 1;
 constexpr char kDefineFieldsMessage[] = " Define FIELD names  |  Enter a blank field name to QUIT";
 
@@ -97,7 +95,7 @@ void ShowFileList() {
 }
 
 void ShowFieldLine(int field) {
-  Locate(field + 5, 1);
+  Locate(FieldRow(field), 1);
   // Columns 1-13 the number, 14-43 the name, 45 the bar, 47-71 the formula.
   PrintText("FIELD # " + PadLeft(std::to_string(field), 2) + " : " +
             PadRight(recordData[0][field], 30) + " \xB3 " + PadRight(fieldFormula[field], 25));
@@ -127,16 +125,15 @@ void ShowFieldHeadings() {
 // refused and asked again.
 std::string InputFieldName(int field) {
   while (true) {
-    Locate(field + 5, 14);
+    Locate(FieldRow(field), kFieldNameColumn);
     std::string name = InputField("UPPERCASE", 30);
     if (name.find("!!") == std::string::npos) return name;
     // The error line takes the message line for a moment; the prompt that
     // stood there comes back once the error is acknowledged.
-    std::array<pc::Cell, pc::kColumns> messageLine;
-    std::copy_n(pc::video.cells[1], pc::kColumns, messageLine.begin());
+    SavedRow messageLine = SaveRow(2);
     ShowError("!! cannot be used in a FIELD name!");
-    std::copy(messageLine.begin(), messageLine.end(), pc::video.cells[1]);
-    Locate(field + 5, 14);
+    RestoreRow(2, messageLine);
+    Locate(FieldRow(field), kFieldNameColumn);
     PrintText(std::string(30, ' '));
   }
 }

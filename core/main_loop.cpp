@@ -143,7 +143,7 @@ void MainLoop() {
   for (;;) {
     errorLocation = 0;
     ShowTitle("");
-    menuChoice = ShowMenu(0);
+    menuChoice = ShowMenu(kMainMenu);
     if (currentFileName.empty() && menuChoice != "A" && menuChoice != "F" && menuChoice != "Q") {
       ShowError("Select FILE or QUIT option only...");
       continue;

@@ -6,6 +6,7 @@
 #include "browse/view.h"
 #include "console/console.h"
 #include "console/input.h"
+#include "core/field_layout.h"
 #include "core/state.h"
 #include "formula/formula.h"
 #include "menu/menu.h"
@@ -16,13 +17,10 @@ int lastRecord = 0;
 
 namespace {
 
-constexpr int kValueColumn = 20;
 constexpr int kRecordCountColumn = 53;
 constexpr int kCellInputLength = 60;
 constexpr int kShownValueWidth = 17;
 constexpr const char* kBadTime = "Format must be HH:MM:SS.DD";
-
-int FieldRow(int field) { return field + 5; }
 
 std::string InputFilterFor(int field) {
   switch (FieldKind(recordData[0][field])) {
@@ -129,7 +127,7 @@ std::string FieldLabel(int field) {
 void EditMenu() {
   for (;;) {
     ShowTitle("Edit");
-    menuChoice = ShowMenu(2);
+    menuChoice = ShowMenu(kEditMenu);
     if (menuChoice == "R") {
       RecordMenu();
       return;
@@ -143,7 +141,7 @@ void RecordMenu() {
   for (;;) {
     ShowTitle("Edit Record");
     ClearMessageLine();
-    std::string choice = ShowMenu(5);
+    std::string choice = ShowMenu(kRecordMenu);
     menuChoice = choice;
     if (choice == "C") ChangeRecord();
     else if (choice == "D") DeleteRecords();
@@ -192,7 +190,7 @@ void SelectRecords() {
     menuChoice = "Q";
     return;
   }
-  menuChoice = ShowMenu(3);
+  menuChoice = ShowMenu(kRangeMenu);
   ClearMenuBar();
   if (menuChoice == "O") {
     ShowRecordCount();
@@ -246,7 +244,7 @@ void BrowseRecordFields(int i) {
   for (;;) {
     showLabel(true);
     menuArrowExit = 1;
-    menuChoice = ShowMenu(8);
+    menuChoice = ShowMenu(kChangeDataMenu);
     if (menuChoice == "Q") return;
     if (menuChoice == "C") {
       EditCell(i, fields[at]);
@@ -285,7 +283,7 @@ void DeleteRecords() {
   ShowMessage("Delete records " + NumberText(static_cast<float>(firstRecord)) + " to " +
               NumberText(static_cast<float>(lastRecord)) + " ... " +
               NumberText(static_cast<float>(n)) + " Records to delete.");
-  if (ShowMenu(12) == "C") {
+  if (ShowMenu(kOkayCancelMenu) == "C") {
     ClearFromRow(4);
     return;
   }
@@ -370,7 +368,7 @@ void ReplicateRecord() {
   dataChanged = 1;
   Locate(2, 45);
   PrintText("Copying completed");
-  ShowMenu(6);
+  ShowMenu(kOkayMenu);
   ClearMessageLine();
   ClearFromRow(4);
 }

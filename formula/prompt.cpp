@@ -1,6 +1,7 @@
 // The formula prompt beside a field line: asks until a formula compiles.
 #include "console/console.h"
 #include "console/input.h"
+#include "core/field_layout.h"
 #include "formula/formula.h"
 #include "menu/menu.h"
 
@@ -18,7 +19,7 @@ std::string TrimBlanks(const std::string& text) {
 std::string PromptFormula(int field, int column, const std::string& promptText) {
   for (;;) {
     if (!promptText.empty()) ShowMessage(promptText);
-    Locate(field + 5, column + 2);
+    Locate(FieldRow(field), column + 2);
     ClearToLineEnd();
     std::string text = TrimBlanks(InputField("UPPERCASE", kMaxFormulaLength));
     CompileFormula(text, field);
