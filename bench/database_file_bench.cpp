@@ -8,6 +8,7 @@
 
 #include "console/pc/headless.h"
 #include "core/database_file.h"
+#include "core/program_reset.h"
 #include "core/state.h"
 
 namespace {

@@ -8,6 +8,8 @@
 
 int viewRecord = 0;
 
+void ResetViewState() { viewRecord = 0; }
+
 namespace {
 
 // The step bar offers Previous and Next only where the range goes on.

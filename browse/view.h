@@ -5,3 +5,5 @@
 extern int viewRecord;
 
 void ViewRecords();
+
+void ResetViewState();

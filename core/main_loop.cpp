@@ -11,6 +11,7 @@
 #include "console/pc/headless.h"
 #include "console/pc/terminal.h"
 #include "core/file_menu.h"
+#include "core/program_reset.h"
 #include "core/state.h"
 #include "edit/record_commands.h"
 #include "menu/menu.h"

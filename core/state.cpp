@@ -1,11 +1,5 @@
 #include "core/state.h"
 
-#include "console/console.h"
-#include "formula/formula.h"
-#include "menu/menu.h"
-#include "menu/menu_tables.h"
-#include "edit/record_commands.h"
-
 std::string recordData[kMaxRecords + 1][kMaxFields + 1];
 int recordOrder[kMaxRecords + 1];
 std::string fieldFormula[kMaxFields + 1];
@@ -82,11 +76,3 @@ void ResetDatabaseState() {
   FillStartUpTables();
 }
 
-void ResetProgramState() {
-  ResetConsoleState();
-  ResetMenuToolState();
-  ResetMenuTables();
-  ResetFormulaTable();
-  ResetRecordCommandState();
-  ResetDatabaseState();
-}

@@ -39,8 +39,6 @@ inline bool IsNumericKind(int kind) { return kind != kText; }
 // The cell of record number i (through recordOrder) and field f.
 inline std::string& RecordCell(int i, int f) { return recordData[recordOrder[i]][f]; }
 
-// Every table and variable of the program, all modules, back as start-up leaves them (tests).
-void ResetProgramState();
 // The state of this module alone, as start-up leaves it (called by ResetProgramState).
 void ResetDatabaseState();
 void FillStartUpTables();

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "browse/view.h"
 #include "console/console.h"
 #include "console/input.h"
 #include "core/field_layout.h"
@@ -113,7 +112,6 @@ int AskWhichRecord(const std::string& title) {
 void ResetRecordCommandState() {
   firstRecord = 0;
   lastRecord = 0;
-  viewRecord = 0;
 }
 
 std::string FieldLabel(int field) {

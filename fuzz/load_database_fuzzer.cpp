@@ -13,6 +13,7 @@
 
 #include "console/pc/headless.h"
 #include "core/database_file.h"
+#include "core/program_reset.h"
 #include "core/state.h"
 #include "tests/core/database_snapshot.h"
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/program_reset.h"
 #include "core/state.h"
 
 pc::HeadlessMachine& StartScreenTest() {

@@ -1,0 +1,19 @@
+#include "core/program_reset.h"
+
+#include "browse/view.h"
+#include "console/console.h"
+#include "core/state.h"
+#include "edit/record_commands.h"
+#include "formula/formula.h"
+#include "menu/menu.h"
+#include "menu/menu_tables.h"
+
+void ResetProgramState() {
+  ResetConsoleState();
+  ResetMenuToolState();
+  ResetMenuTables();
+  ResetFormulaTable();
+  ResetRecordCommandState();
+  ResetViewState();
+  ResetDatabaseState();
+}
