@@ -7,6 +7,7 @@
 #include "formula/formula.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
+#include "report/print_parameters.h"
 
 void ResetProgramState() {
   ResetConsoleState();
@@ -15,5 +16,6 @@ void ResetProgramState() {
   ResetFormulaTable();
   ResetRecordCommandState();
   ResetViewState();
+  ResetPrintParameterState();
   ResetDatabaseState();
 }
