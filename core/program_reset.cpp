@@ -1,5 +1,6 @@
 #include "core/program_reset.h"
 
+#include "browse/sort.h"
 #include "browse/view.h"
 #include "console/console.h"
 #include "core/state.h"
@@ -16,6 +17,7 @@ void ResetProgramState() {
   ResetFormulaTable();
   ResetRecordCommandState();
   ResetViewState();
+  ResetSortState();
   ResetPrintParameterState();
   ResetDatabaseState();
 }
