@@ -136,8 +136,19 @@ void KeyDecoder::Add(std::string_view bytes) {
   for (char c : bytes) Add(static_cast<uint8_t>(c));
 }
 
+std::chrono::milliseconds EscapeDelayFrom(const char* value) {
+  if (value == nullptr || *value == '\0') return KeyDecoder::kEscapeTimeout;
+  long milliseconds = 0;
+  for (const char* c = value; *c != '\0'; ++c) {
+    if (*c < '0' || *c > '9') return KeyDecoder::kEscapeTimeout;
+    milliseconds = milliseconds * 10 + (*c - '0');
+    if (milliseconds > 10000) return KeyDecoder::kEscapeTimeout;
+  }
+  return std::chrono::milliseconds(milliseconds);
+}
+
 void KeyDecoder::Timeout(std::chrono::milliseconds elapsed) {
-  if (elapsed < kEscapeTimeout) return;
+  if (elapsed < escapeDelay_) return;
   discarding_ = false;
   // Only a run of ESCs is a key of its own; anything else held is a stalled
   // sequence or a cut UTF-8 character.

@@ -30,17 +30,25 @@ struct InputEvent {
   bool operator==(const InputEvent&) const = default;
 };
 
+// The escape delay an ESCDELAY value gives: whole milliseconds from 0 to
+// 10000; anything else (unset, empty, not a number) keeps the default.
+std::chrono::milliseconds EscapeDelayFrom(const char* value);
+
 class KeyDecoder {
  public:
-  // How long a lone ESC waits for a following byte before it counts as Escape.
+  // How long a lone ESC waits for a following byte before it counts as Escape,
+  // unless ESCDELAY says otherwise (SetEscapeDelay).
   static constexpr std::chrono::milliseconds kEscapeTimeout{50};
   // A sequence longer than this is no key: it is dropped up to its final byte.
   static constexpr size_t kLongestSequence = 32;
 
   void Add(uint8_t byte);
   void Add(std::string_view bytes);
+  // The wait for the byte after an ESC (a slow link splits sequences).
+  void SetEscapeDelay(std::chrono::milliseconds delay) { escapeDelay_ = delay; }
+  std::chrono::milliseconds escapeDelay() const { return escapeDelay_; }
   // `elapsed` has passed since the last byte arrived and no byte followed.
-  // From kEscapeTimeout on, a held ESC becomes Escape and a stalled
+  // From the escape delay on, a held ESC becomes Escape and a stalled
   // sequence is dropped.
   void Timeout(std::chrono::milliseconds elapsed);
   // True while bytes are held that only more input or a timeout can settle.
@@ -68,6 +76,7 @@ class KeyDecoder {
   void ReportMouse(int buttons, int x, int y, bool release);
   void Discard(uint8_t byte);
 
+  std::chrono::milliseconds escapeDelay_ = kEscapeTimeout;
   std::string held_;
   bool discarding_ = false;  // inside an over-long sequence: drop up to its final byte
   std::deque<InputEvent> events_;

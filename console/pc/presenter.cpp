@@ -131,7 +131,7 @@ void Presenter::Render(const VideoMemory& grid, std::string& out) {
   // With the palette as last time, a cell that equals the last grid's looks
   // the same: whole unchanged rows are skipped at once.
   bool samePalette = shownValid_ && std::memcmp(lastPalette_, grid.palette, sizeof lastPalette_) == 0;
-  for (int row = 0; row < kRows; ++row) {
+  for (int row = 0; row < shownRows_; ++row) {
     if (samePalette && std::memcmp(lastCells_[row], grid.cells[row], sizeof lastCells_[row]) == 0) continue;
     for (int column = 0; column < kColumns; ++column) {
       const Cell& cell = grid.cells[row][column];
@@ -257,7 +257,7 @@ void Presenter::SendCursor(const VideoMemory& grid, std::string& out) {
     cursorShown_ = 0;
     return;
   }
-  int row = std::clamp(grid.cursorRow, 0, kRows - 1);
+  int row = std::clamp(grid.cursorRow, 0, shownRows_ - 1);
   int column = std::clamp(grid.cursorColumn, 0, kColumns - 1);
   if (cursorRow_ != row || cursorColumn_ != column) {
     // No wrap shortcut or rewriting here: the cursor must really stand there.

@@ -47,6 +47,10 @@ class Presenter {
   // The terminal's width: at exactly 80 columns the line wrap carries the
   // cursor from the end of a row to the next one.
   void SetTerminalColumns(int columns) { wrapsAtRowEnd_ = columns == kColumns; }
+  // The terminal's height: on 24 rows the grid's row 25 is not shown (the
+  // programs never use it) and the cursor never rests there.
+  void SetTerminalRows(int rows) { shownRows_ = rows < kRows ? kRows - 1 : kRows; }
+  int shownRows() const { return shownRows_; }
 
   // Appends the bytes that make the terminal show the grid and its cursor.
   void Render(const VideoMemory& grid, std::string& out);
@@ -71,6 +75,7 @@ class Presenter {
 
   ColourMode mode_;
   bool wrapsAtRowEnd_ = false;
+  int shownRows_ = kRows;
   bool shownValid_ = false;
   ShownCell shown_[kRows][kColumns];
   Cell lastCells_[kRows][kColumns];  // the grid and palette of the last Render

@@ -192,7 +192,10 @@ void PrepareRestoreBytes() {
 
 class TerminalMachine : public Machine {
  public:
-  explicit TerminalMachine(ColourMode mode) : presenter_(mode) { QuerySize(); }
+  explicit TerminalMachine(ColourMode mode) : presenter_(mode) {
+    QuerySize();
+    decoder_.SetEscapeDelay(EscapeDelayFrom(std::getenv("ESCDELAY")));
+  }
   ~TerminalMachine() override;
 
   void Flush() override;
@@ -212,9 +215,11 @@ class TerminalMachine : public Machine {
 
  private:
   void QuerySize();
-  bool TooSmall() const { return rows_ < kRows || columns_ < kColumns; }
+  // Row 25 is never used, so 24 rows are enough.
+  bool TooSmall() const { return rows_ < kRows - 1 || columns_ < kColumns; }
   void TakeSignals();
   void ShowNotice();
+  void DropKeysUnseen();
   void Render();
   void ReadInput(int timeoutMilliseconds);
   void SettleEscape();
@@ -251,6 +256,7 @@ void TerminalMachine::QuerySize() {
     columns_ = size.ws_col;
   }
   presenter_.SetTerminalColumns(columns_);
+  presenter_.SetTerminalRows(rows_);
 }
 
 // A resize (or a return from a stop) makes the whole grid go out again.
@@ -261,13 +267,31 @@ void TerminalMachine::TakeSignals() {
   noticeShown_ = false;
 }
 
+// The needed size comes first, so even the narrowest window shows it.
 void TerminalMachine::ShowNotice() {
-  std::string text = "DARV needs a window of at least 80 x 25 characters; this one is " + std::to_string(columns_) +
-                     " x " + std::to_string(rows_) + ".";
+  std::string text = "80x24 needed: DARV needs a window of at least 80 x 24 characters; this one is " +
+                     std::to_string(columns_) + " x " + std::to_string(rows_) + ".";
   text.resize(std::min(text.size(), static_cast<size_t>(std::max(columns_ - 1, 0))));
   WriteAll("\x1b[0m\x1b[2J\x1b[H" + text);
   presenter_.Invalidate();
   noticeShown_ = true;
+}
+
+// Keys typed while the notice shows were typed blind, at questions the user
+// never saw: they go, whether read already or still waiting in the terminal.
+void TerminalMachine::DropKeysUnseen() {
+  struct pollfd terminalInput {kIn, POLLIN, 0};
+  char bytes[4096];
+  while (poll(&terminalInput, 1, 0) > 0) {
+    if (HungUp(terminalInput)) EndAsHangUp();
+    ssize_t n = read(kIn, bytes, sizeof bytes);
+    if (n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN)) EndAsHangUp();
+    if (n < 0) break;
+  }
+  auto delay = decoder_.escapeDelay();
+  decoder_ = KeyDecoder();
+  decoder_.SetEscapeDelay(delay);
+  input_.clear();
 }
 
 void TerminalMachine::Render() {
@@ -283,8 +307,8 @@ void TerminalMachine::Flush() {
   TakeSignals();
   while (TooSmall()) {
     if (!noticeShown_) ShowNotice();
-    // Keys wait in the terminal meanwhile; only a hang-up is looked for there.
-    struct pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {kIn, 0, 0}};
+    DropKeysUnseen();
+    struct pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {kIn, POLLIN, 0}};
     if (poll(fds, 2, -1) > 0 && HungUp(fds[1])) EndAsHangUp();
     char drain[64];
     while (read(wakePipe[0], drain, sizeof drain) > 0) {
@@ -333,7 +357,7 @@ void TerminalMachine::SettleEscape() {
 
 int TerminalMachine::EscapeWaitLeft() const {
   auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lastByte_);
-  long long left = (KeyDecoder::kEscapeTimeout - elapsed).count() + 1;
+  long long left = (decoder_.escapeDelay() - elapsed).count() + 1;
   return static_cast<int>(std::clamp(left, 0LL, 1000LL));
 }
 
@@ -394,7 +418,7 @@ void TerminalMachine::Stop() {
     if (!TooSmall()) {
       Render();
       // The shell goes on where the program's last text ended.
-      std::string place = "\x1b[" + std::to_string(std::clamp(video.cursorRow, 0, kRows - 1) + 1) + ";" +
+      std::string place = "\x1b[" + std::to_string(std::clamp(video.cursorRow, 0, presenter_.shownRows() - 1) + 1) + ";" +
                           std::to_string(std::clamp(video.cursorColumn, 0, kColumns - 1) + 1) + "H";
       WriteAll(place);
     }

@@ -16,9 +16,11 @@ e2e_cleanup() {
 trap e2e_cleanup EXIT
 
 # e2e_start COLUMNS ROWS COMMAND...: runs the command in $E2E_DIR in a new session "t".
+# E2E_ROWS, when set, caps the rows: the same run in a default terminal of 24 rows.
 e2e_start() {
   local cols=$1 rows=$2
   shift 2
+  if [ -n "${E2E_ROWS:-}" ] && [ "$rows" -gt "$E2E_ROWS" ]; then rows=$E2E_ROWS; fi
   e2e_tmux new-session -d -s t -x "$cols" -y "$rows" -c "$E2E_DIR" \
     "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color $* ; echo '[exit '\$?']'; sleep 600"
   e2e_tmux set-option -t t status off >/dev/null

@@ -115,19 +115,31 @@ gone_soon() {
   kill -KILL "$1"
   return 1
 }
-for rows in 25 24; do
+for rows in 25 23; do
   e2e_start 80 "$rows" PROBE_BLOCK_HANGUP=1 sh run.sh
-  if [ "$rows" = 25 ]; then e2e_wait_for "PC PROBE"; else e2e_wait_for "at least 80 x 25"; fi
+  if [ "$rows" = 25 ]; then e2e_wait_for "PC PROBE"; else e2e_wait_for "at least 80 x 24"; fi
   probe_pid=$(cat "$E2E_DIR/pid")
   end_session
   e2e_check "ends after a hang-up with SIGHUP blocked (80 x $rows)" gone_soon "$probe_pid"
 done
 
-# --- a small window shows the notice until it grows ---
-e2e_start 80 24 sh run.sh
-e2e_check "notice in a window of 80 x 24" e2e_wait_for "at least 80 x 25"
+# --- a small window shows the notice until it grows; keys typed meanwhile
+# were typed blind and are dropped; 80 x 24 is enough ---
+e2e_start 80 23 sh run.sh
+e2e_check "notice in a window of 80 x 23" e2e_wait_for "at least 80 x 24"
 e2e_tmux resize-window -t t -x 80 -y 25
 e2e_check "grid back after growing" e2e_wait_for "PC PROBE"
+e2e_tmux resize-window -t t -x 20 -y 5
+e2e_check "the needed size first in a narrow window" e2e_wait_for "80x24 needed"
+e2e_type "xyz"
+e2e_keys Up
+sleep 0.3
+e2e_tmux resize-window -t t -x 80 -y 24
+e2e_check "80 x 24 shows the grid" e2e_wait_for "PC PROBE"
+e2e_keys Down
+e2e_check "keys work again after the notice" e2e_wait_for "0,80"
+no_blind_keys() { ! keys_row | grep -qE '0,72|120,0|121,0'; }
+e2e_check "keys typed during the notice were dropped" no_blind_keys
 e2e_keys q
 e2e_wait_for "probe ended"
 end_session

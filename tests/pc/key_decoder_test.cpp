@@ -133,6 +133,29 @@ TEST(KeyDecoder, OverlongSequenceIsDroppedUpToItsFinalByte) {
   EXPECT_EQ(Text(Keys(cut)), Text({bios::kEnter, {'k', 0}}));
 }
 
+// ESCDELAY sets the wait after an ESC, so a sequence split by a slow link
+// still arrives as one key.
+TEST(KeyDecoder, EscapeDelayFromTheEnvironment) {
+  struct Case {
+    const char* value;
+    long milliseconds;
+  } cases[] = {{nullptr, 50}, {"", 50}, {"300", 300}, {"0", 0}, {"10000", 10000},
+               {"10001", 50}, {"-5", 50}, {"12ms", 50}, {" 20", 50}};
+  for (const Case& c : cases)
+    EXPECT_EQ(EscapeDelayFrom(c.value).count(), c.milliseconds) << (c.value ? c.value : "unset");
+
+  KeyDecoder decoder;
+  decoder.SetEscapeDelay(300ms);
+  decoder.Add(0x1B);
+  decoder.Timeout(200ms);
+  EXPECT_FALSE(decoder.Next());
+  decoder.Add("[A");
+  EXPECT_EQ(decoder.Next()->key, bios::kUp);
+  decoder.Add(0x1B);
+  decoder.Timeout(300ms);
+  EXPECT_EQ(decoder.Next()->key, bios::kEscape);
+}
+
 TEST(KeyDecoder, LoneEscapeWaitsForTheTimeout) {
   KeyDecoder decoder;
   decoder.Add(0x1B);

@@ -281,6 +281,35 @@ TEST(Presenter, InvalidateRepaintsEverythingAndCursorFollowsGrid) {
   EXPECT_EQ(out, "\x1b[?25l");
 }
 
+// On a terminal of 24 rows nothing goes to row 25: no cell there is sent
+// (the last row would scroll the screen), and a cursor placed there stays on row 24.
+TEST(Presenter, TwentyFourRowsNeverReachRowTwentyFive) {
+  VideoMemory grid = StandardGrid();
+  for (int c = 0; c < kColumns; ++c) grid.cells[kRows - 1][c].character = 'X';
+  grid.cells[kRows - 2][kColumns - 1].character = 'Y';
+  grid.cursorRow = kRows - 1;
+  grid.cursorColumn = 5;
+  Presenter presenter(ColourMode::Ansi16);
+  presenter.SetTerminalColumns(kColumns);
+  presenter.SetTerminalRows(kRows - 1);
+  std::string out;
+  presenter.Render(grid, out);
+  EXPECT_EQ(out.find('X'), std::string::npos);
+  EXPECT_EQ(out.find("\x1b[25"), std::string::npos);
+  ReplayTerminal terminal(kColumns, ColourMode::Ansi16);
+  terminal.Feed(out);
+  EXPECT_EQ(terminal.At(kRows - 2, kColumns - 1).character, U'Y');
+  EXPECT_EQ(terminal.row_, kRows - 2);
+  EXPECT_EQ(terminal.column_, 5);
+
+  // Grown to 25 rows, the hidden row shows up at the next repaint.
+  presenter.SetTerminalRows(kRows);
+  presenter.Invalidate();
+  out.clear();
+  presenter.Render(grid, out);
+  EXPECT_NE(out.find('X'), std::string::npos);
+}
+
 TEST(Palette, EgaValuesToRgbAndNearestAnsi) {
   EXPECT_EQ(EgaToRgb(0), 0x000000u);
   EXPECT_EQ(EgaToRgb(7), 0xAAAAAAu);   // 70: light grey
