@@ -588,6 +588,15 @@ std::string FindFileName(const std::string& name) {
   return "";
 }
 
+long long FileSize(const std::string& name) {
+  std::string path = FindFileName(name);
+  struct stat status {};
+  if (path.empty() || stat(path.c_str(), &status) != 0) return -1;
+  return static_cast<long long>(status.st_size);
+}
+
+void UpdateScreen() { pc::machine().Flush(); }
+
 int OpenFile(const std::string& name, int number, const std::string& mode) {
   ioOk = -1;
   if (FileOfNumber(number)) CloseFile(number);

@@ -100,6 +100,11 @@ void ListFiles(const std::string& pattern);
 // The name of an existing file in the current directory that matches without
 // regard to case (an exact match wins), or empty.
 std::string FindFileName(const std::string& name);
+// The size in bytes of the file FindFileName finds, or -1 when there is none.
+long long FileSize(const std::string& name);
+// Shows the screen as it stands now, for progress written during long work
+// that reads no keys.
+void UpdateScreen();
 
 // Keyboard and mouse.
 // a..z as A..Z, every other character as it is (keys, file names, menu letters).

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cmath>
+#include <new>
 #include <vector>
 
 #include "console/console.h"
@@ -19,6 +20,12 @@ constexpr int kDatabaseFile = 1;
 constexpr char kEndOfFile[] = "\x1a";
 constexpr char kFormatError[] = "File format error in .DAR file";
 constexpr char kTooManyRecords[] = "Too many records for DARV tables";
+constexpr char kNoMemory[] = "Not enough memory to read this file";
+
+// No database this program can hold comes from a larger file: 500 records of
+// 18 cells and the field lines, each cell up to 900 characters in its quotes
+// and line end. A larger file is refused before a byte of it is read.
+constexpr long long kLargestDatabaseFile = 8LL << 20;
 
 // The progress number on the message line while records are read or written.
 void ShowProgress(int number) {
@@ -164,11 +171,23 @@ bool SaveDatabase(const std::string& fileName) {
 }
 
 bool LoadDatabase(const std::string& fileName) {
-  if (fileName.empty() || OpenFile(fileName, kDatabaseFile, "I") == 0) return false;
+  if (fileName.empty()) return false;
+  UpdateScreen();  // "Loading..." shows while the file is read
+  if (FileSize(fileName) > kLargestDatabaseFile) {
+    ShowError(kFormatError);
+    return false;
+  }
+  if (OpenFile(fileName, kDatabaseFile, "I") == 0) return false;
   StagedFile file;
   bool ok;
   try {
     ok = ReadStaged(file);
+  } catch (const std::bad_alloc&) {
+    // Nothing in memory was touched yet: the file is refused, the session goes on.
+    CloseFile(kDatabaseFile);
+    file = StagedFile();
+    ShowError(kNoMemory);
+    return false;
   } catch (...) {
     CloseFile(kDatabaseFile);
     throw;

@@ -67,7 +67,9 @@ std::string StripExtension(const std::string& name) { return name.substr(0, name
 bool CheckFileExists(const std::string& name, int report) {
   bool found = !name.empty() && OpenFile(name, kProbeFile, "I") != 0;
   if (found) CloseFile(kProbeFile);
-  if (!found && report == -1) ShowError(name + " not found in this directory!");
+  // A file that is there but may not be read is told as such, not as missing.
+  if (!found && report == -1)
+    ShowError(name + (FindFileName(name).empty() ? " not found in this directory!" : " cannot be read!"));
   return found;
 }
 

@@ -85,6 +85,34 @@ TEST_F(FileMenuTest, LoadOfADamagedFileLeavesNoFileOpen) {
   EXPECT_EQ(dataChanged, 0);
 }
 
+// A file larger than any database the program can hold is refused before it
+// is read: here a good database padded past the bound behind its end byte,
+// which a reader would load, and a sparse file of 600 MB.
+TEST_F(FileMenuTest, AFileLargerThanAnyDatabaseIsRefusedUnread) {
+  std::string padded = "1\r\n1\r\n\"A\"\r\n\"x\"\r\n\x1a";
+  padded.resize((8u << 20) + 1, ' ');
+  WriteFileBytes("PADDED.DAR", padded);
+  WriteFileBytes("HUGE.DAR", "");
+  std::filesystem::resize_file("HUGE.DAR", 600u << 20);
+  for (const char* keys : {"padded\r", "huge\r"}) {
+    SCOPED_TRACE(keys);
+    LoadGolden();
+    RunUntilWaiting(keys, LoadCommand);
+    EXPECT_TRUE(Contains(pc::RowText(2), "File format error in .DAR file"));
+    EXPECT_EQ(recordCount, 2);
+    LoadGolden();
+    RunUntilWaiting(keys, MergeCommand);
+    EXPECT_TRUE(Contains(pc::RowText(2), "File format error in .DAR file"));
+    EXPECT_EQ(recordCount, 2);
+  }
+  // One byte under the bound still loads.
+  padded.resize(8u << 20);
+  WriteFileBytes("PADDED.DAR", padded);
+  Run("padded\r", LoadCommand);
+  EXPECT_EQ(currentFileName, "PADDED.DAR");
+  EXPECT_EQ(recordData[1][1], "x");
+}
+
 TEST_F(FileMenuTest, LoadWithUnsavedChangesOffersToSaveFirst) {
   LoadGolden();
   dataChanged = 1;
