@@ -119,7 +119,7 @@ std::string ShortestText(float value) {
   if (auto e = text.find('e'); e != std::string::npos) {
     // e+07 -> E+07: sign and at least two digits, as printed by the PC.
     int power = std::atoi(text.c_str() + e + 1);
-    char tail[8];
+    char tail[16];  // room for any int, though a float's exponent has two digits
     std::snprintf(tail, sizeof tail, "E%c%02d", power < 0 ? '-' : '+', std::abs(power));
     exponent = tail;
     text.erase(e);

@@ -245,7 +245,7 @@ namespace {
 // condition holds.
 class FailingOnceMachine : public pc::HeadlessMachine {
  public:
-  explicit FailingOnceMachine(std::function<bool()> when) : when(std::move(when)) {}
+  explicit FailingOnceMachine(std::function<bool()> condition) : when(std::move(condition)) {}
   std::optional<pc::KeyStroke> PollKey() override {
     if (!failed && when()) {
       failed = true;
