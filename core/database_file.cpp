@@ -144,6 +144,7 @@ void CommitStaged(StagedFile& file) {
 bool SaveDatabase(const std::string& fileName) {
   bool ok = OpenFile(fileName, kDatabaseFile, "O") != 0;
   if (ok) {
+    FileGuard unfinished(kDatabaseFile);  // a save cut short leaves the old file
     // Each file routine sets ioOk afresh, so a failure is kept as it happens.
     auto write = [&ok](const std::string& line) {
       PrintTo(kDatabaseFile, line);
@@ -181,18 +182,15 @@ bool LoadDatabase(const std::string& fileName) {
   StagedFile file;
   bool ok;
   try {
+    FileGuard reading(kDatabaseFile);
     ok = ReadStaged(file);
+    CloseFile(kDatabaseFile);
   } catch (const std::bad_alloc&) {
     // Nothing in memory was touched yet: the file is refused, the session goes on.
-    CloseFile(kDatabaseFile);
     file = StagedFile();
     ShowError(kNoMemory);
     return false;
-  } catch (...) {
-    CloseFile(kDatabaseFile);
-    throw;
   }
-  CloseFile(kDatabaseFile);
   if (ok) CommitStaged(file);
   return ok;
 }

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "console/console.h"
+#include "console/crash_guard.h"
 #include "core/state.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
@@ -60,7 +61,7 @@ void StartWithData() {
 TEST(StartUp, ShowsTheIntroductionUnderTheMainMenu) {
   StartScreenTest();
   EXPECT_FALSE(RunUntilScriptEnds([] { StartUp(); }));
-  EXPECT_EQ(pc::RowText(1), "\xDA\xC4" + menuBar[0] + std::string(22, '\xC4') + "\xBF");
+  EXPECT_EQ(pc::RowText(1), "\xDA\xC4" + menuBar[kMainMenu] + std::string(22, '\xC4') + "\xBF");
   EXPECT_EQ(MessageText(), "... Filing functions - Load Create Save Merge etc.");
   EXPECT_EQ(pc::RowText(3), "\xC0" + std::string(78, '\xC4') + "\xD9");
   EXPECT_EQ(RowFrom(5, 33), "--- D A R V  ---");
@@ -85,7 +86,7 @@ TEST(MainLoop, RefusesTheDataCommandsWithoutData) {
     pc::HeadlessMachine& again = StartScreenTest();
     again.Type(std::string(choice) + "r");
     EXPECT_FALSE(RunUntilScriptEnds([] { StartUp(); }));
-    EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]) << choice;
+    EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[kMainMenu]) << choice;
     EXPECT_EQ(MessageText(), "... Filing functions - Load Create Save Merge etc.") << choice;
     EXPECT_EQ(again.beeps, 1) << choice;
   }
@@ -111,7 +112,7 @@ TEST(MainLoop, AboutShowsTheLimitsAndReturnsAtOnce) {
   for (int i = 0; i < 11; ++i) EXPECT_EQ(RowFrom(4 + i, 1), lines[i]) << "row " << 4 + i;
   EXPECT_EQ(RowFrom(15, 1), "");  // the introduction is gone
   EXPECT_EQ(RowFrom(18, 1), "");
-  EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]);  // back at the main menu
+  EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[kMainMenu]);  // back at the main menu
   EXPECT_EQ(shownTitle, "");
 }
 
@@ -125,7 +126,7 @@ TEST(MainLoop, SearchResortAndPrintWithDataClearTheWorkArea) {
     EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
     EXPECT_TRUE(WorkAreaBlank()) << choice;
     EXPECT_EQ(machine.beeps, 0) << choice;
-    EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]) << choice;
+    EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[kMainMenu]) << choice;
   }
 }
 
@@ -172,7 +173,7 @@ TEST(Quit, AfterASaveDoesNotAsk) {
 namespace {
 
 void ThrowLogicError() { throw std::logic_error("unexpected"); }
-void ThrowOutOfRange() { ShowMenu(26); }
+void ThrowOutOfRange() { ShowMenu(kMenuCount); }  // one past the last menu
 void RaiseSegv() { raise(SIGSEGV); }
 void RaiseFpe() { raise(SIGFPE); }
 void RaiseBus() { raise(SIGBUS); }
@@ -203,7 +204,7 @@ TEST(SeriousError, AnEscapedExceptionOrCrashShowsTheScreenThenQuits) {
     pc::HeadlessMachine& machine = StartScreenTest();
     StartWithData();
     const auto body = c.body;
-    EXPECT_FALSE(RunUntilScriptEnds([body] { RunGuarded(body); })) << c.errorLine;
+    EXPECT_FALSE(RunUntilScriptEnds([body] { RunGuarded(body, ShowSeriousError); })) << c.errorLine;
     EXPECT_EQ(RowFrom(5, 1), "Please write down the following and report it to the author of DARV:");
     EXPECT_EQ(RowFrom(7, 1), c.errorLine);
     EXPECT_EQ(MessageText(), "... ERROR: A serious error has occurred !!!");
@@ -215,7 +216,7 @@ TEST(SeriousError, AnEscapedExceptionOrCrashShowsTheScreenThenQuits) {
   pc::HeadlessMachine& machine = StartScreenTest();
   StartWithData();
   machine.Type("r");
-  EXPECT_TRUE(EndsTheProgram([] { RunGuarded(RaiseSegv); }));
+  EXPECT_TRUE(EndsTheProgram([] { RunGuarded(RaiseSegv, ShowSeriousError); }));
   ExpectExitScreen();
 }
 
@@ -225,15 +226,15 @@ TEST(SeriousError, StillOffersToSaveUnsavedChanges) {
   StartWithData();
   dataChanged = 1;
   machine.Type("r");
-  EXPECT_FALSE(RunUntilScriptEnds([] { RunGuarded(ThrowLogicError); }));
+  EXPECT_FALSE(RunUntilScriptEnds([] { RunGuarded(ThrowLogicError, ShowSeriousError); }));
   EXPECT_EQ(pc::TextAt(1, 3, kSaveQuestion.size()), kSaveQuestion);
 }
 
 TEST(SeriousError, ScriptEndPassesThroughTheGuard) {
   InstallCrashHandlers();
   StartScreenTest();
-  EXPECT_THROW(RunGuarded([] { throw pc::ScriptEnded(); }), pc::ScriptEnded);
-  EXPECT_THROW(RunGuarded([] { throw ProgramEnded{0}; }), ProgramEnded);
+  EXPECT_THROW(RunGuarded([] { throw pc::ScriptEnded(); }, ShowSeriousError), pc::ScriptEnded);
+  EXPECT_THROW(RunGuarded([] { throw ProgramEnded{0}; }, ShowSeriousError), ProgramEnded);
   // A crash after the guard was left is not caught by it: the program ends at once.
   EXPECT_EXIT(RaiseSegv(), testing::ExitedWithCode(128 + SIGSEGV), "");
 }
@@ -244,7 +245,7 @@ namespace {
 // condition holds.
 class FailingOnceMachine : public pc::HeadlessMachine {
  public:
-  explicit FailingOnceMachine(std::function<bool()> when) : when(std::move(when)) {}
+  explicit FailingOnceMachine(std::function<bool()> condition) : when(std::move(condition)) {}
   std::optional<pc::KeyStroke> PollKey() override {
     if (!failed && when()) {
       failed = true;
@@ -276,9 +277,10 @@ TEST(SeriousError, AFailureUnderStartUpEndsInTheQuitSequence) {
 
 TEST(SeriousError, TellsWhichMainMenuCommandFailed) {
   // The keyboard fails inside the File menu, the first command of the main menu.
-  StartFailingTest([] { return pc::TextAt(1, 3, menuBar[1].size()) == menuBar[1]; }, "f");
+  StartFailingTest([] { return pc::TextAt(1, 3, menuBar[kFileMenu].size()) == menuBar[kFileMenu]; },
+                   "f");
   StartWithData();
-  EXPECT_FALSE(RunUntilScriptEnds([] { RunGuarded(MainLoop); }));
+  EXPECT_FALSE(RunUntilScriptEnds([] { RunGuarded(MainLoop, ShowSeriousError); }));
   EXPECT_EQ(RowFrom(7, 1), "ERROR #  51  has occurred at line # 1");
 }
 
@@ -304,7 +306,7 @@ TEST(SeriousError, ACrashOnTheScreenItselfEndsTheProgramAtOnce) {
       {
         StartScreenTest();
         pc::SetMachine(std::make_unique<CrashingMachine>());
-        RunGuarded(RaiseSegv);
+        RunGuarded(RaiseSegv, ShowSeriousError);
       },
       testing::ExitedWithCode(128 + SIGSEGV), "second crash on the serious-error screen");
 }
