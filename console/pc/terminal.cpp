@@ -16,6 +16,7 @@
 #include <deque>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "console/pc/key_decoder.h"
 #include "console/pc/presenter.h"
@@ -45,6 +46,8 @@ char restoreBytes[64];
 size_t restoreLength = 0;
 bool mouseReporting = false;
 int wakePipe[2] = {-1, -1};
+void (*terminationHook)() = nullptr;
+std::atomic<int> terminationPending{0};  // the signal whose end waits for the hook
 
 // write() until everything is out, also when the terminal was left
 // non-blocking (an outside program may do that); async-signal-safe.
@@ -96,11 +99,36 @@ void OnResize(int) {
   errno = saved;
 }
 
-// SIGTERM, SIGHUP, SIGINT: the terminal back as it was, then the signal's own end.
-void OnTerminate(int signalNumber) {
+// The signal's own end, with the terminal back as it was.
+[[noreturn]] void EndBySignal(int signalNumber) {
   EmergencyRestore();
   signal(signalNumber, SIG_DFL);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
   raise(signalNumber);
+  _exit(128 + signalNumber);
+}
+
+bool EndsWithHook(int signalNumber) {
+  return terminationHook != nullptr && (signalNumber == SIGTERM || signalNumber == SIGHUP);
+}
+
+// Every signal whose default ends the process: the terminal back as it was,
+// then the signal's own end. SIGTERM and SIGHUP with a termination hook wait
+// for the next look at input, where the hook can run safely.
+void OnTerminate(int signalNumber) {
+  int saved = errno;
+  if (EndsWithHook(signalNumber)) {
+    int none = 0;
+    if (terminationPending.compare_exchange_strong(none, signalNumber)) {
+      Wake();
+      errno = saved;
+      return;
+    }
+  }
+  EndBySignal(signalNumber);
 }
 
 // A stop from outside (kill -TSTP; Ctrl+Z itself arrives as a key): hand back
@@ -119,14 +147,12 @@ void OnStop(int) {
 // The terminal is gone (hung up, closed): end as a hang-up does, also when
 // SIGHUP came in blocked from whoever started us, so nothing spins on a dead
 // descriptor.
+[[noreturn]] void FinishTermination();
+
 [[noreturn]] void EndAsHangUp() {
-  sigset_t hangUp;
-  sigemptyset(&hangUp);
-  sigaddset(&hangUp, SIGHUP);
-  sigprocmask(SIG_UNBLOCK, &hangUp, nullptr);
-  raise(SIGHUP);
-  EmergencyRestore();
-  _exit(128 + SIGHUP);
+  int none = 0;
+  terminationPending.compare_exchange_strong(none, SIGHUP);
+  FinishTermination();
 }
 
 // True when poll saw the terminal hang up or go away.
@@ -146,6 +172,11 @@ void OnContinue(int) {
   errno = saved;
 }
 
+// The signals whose default action ends the process, crashes aside (those
+// have the crash guard) and SIGXFSZ and SIGPIPE, which are ignored.
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP,    SIGINT,  SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM,  SIGVTALRM,
+                                  SIGPROF, SIGXCPU,   SIGIO,   SIGPWR,  SIGSYS,  SIGTRAP, SIGSTKFLT};
+
 void InstallHandlers() {
   static bool installed = false;
   if (installed) return;
@@ -158,12 +189,14 @@ void InstallHandlers() {
     sigaction(signalNumber, &action, nullptr);
   };
   install(SIGWINCH, OnResize);
-  install(SIGTERM, OnTerminate);
-  install(SIGHUP, OnTerminate);
-  install(SIGINT, OnTerminate);
-  install(SIGQUIT, OnTerminate);
+  for (int signalNumber : kEndingSignals) install(signalNumber, OnTerminate);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) install(signalNumber, OnTerminate);
   // The crash signals, SIGABRT among them, are the crash guard's alone
   // (console/crash_guard.h): it puts the terminal back too.
+  // A write past the file-size limit or into a closed pipe fails with an error
+  // that is told where it happens, instead of ending the program.
+  signal(SIGXFSZ, SIG_IGN);
+  signal(SIGPIPE, SIG_IGN);
   install(SIGTSTP, OnStop);
   install(SIGCONT, OnContinue);
   std::atexit(StopTerminal);
@@ -314,6 +347,7 @@ void TerminalMachine::Flush() {
     char drain[64];
     while (read(wakePipe[0], drain, sizeof drain) > 0) {
     }
+    if (terminationPending) FinishTermination();
     TakeSignals();
   }
   Render();
@@ -322,6 +356,7 @@ void TerminalMachine::Flush() {
 // Waits up to the timeout (-1: no limit) for input or a signal, then hands
 // what came to the decoder and collects what it made of it.
 void TerminalMachine::ReadInput(int timeoutMilliseconds) {
+  if (terminationPending) FinishTermination();
   struct pollfd fds[2] = {{kIn, POLLIN, 0}, {wakePipe[0], POLLIN, 0}};
   int ready = poll(fds, 2, timeoutMilliseconds);
   if (ready > 0 && (fds[1].revents & POLLIN)) {
@@ -428,7 +463,19 @@ void TerminalMachine::Stop() {
   EmergencyRestore();
 }
 
+// The end a SIGTERM, SIGHUP or hang-up asked for: the terminal back, the hook,
+// then the signal's own end.
+[[noreturn]] void FinishTermination() {
+  int signalNumber = terminationPending.load();
+  if (terminal) terminal->Stop();
+  EmergencyRestore();
+  if (auto hook = std::exchange(terminationHook, nullptr)) hook();
+  EndBySignal(signalNumber);
+}
+
 }  // namespace
+
+void SetTerminationHook(void (*hook)()) { terminationHook = hook; }
 
 bool StartTerminal() {
   if (terminal) return true;

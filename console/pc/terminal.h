@@ -18,4 +18,11 @@ void StopTerminal();
 // handlers of crash signals.
 void EmergencyRestore();
 
+// Work to do when SIGTERM or SIGHUP (or a hang-up of the terminal) ends the
+// program: it runs outside the signal handler, at the next look for input,
+// where the program's data is whole, after the terminal is put back; it must
+// not wait for a key. Then the signal ends the program as it would have. A
+// second signal while the first waits ends the program at once.
+void SetTerminationHook(void (*hook)());
+
 }  // namespace pc

@@ -67,6 +67,29 @@ e2e_wait_for "[exit 0]"
 e2e_check "terminal settings as before after SIGTERM" \
   cmp -s "$E2E_DIR/before.txt" "$E2E_DIR/after.txt"
 
+# Any other signal whose default ends a process puts the terminal back first;
+# SIGPIPE and SIGXFSZ are ignored, and darv goes on.
+for signal in USR1 USR2 ALRM VTALRM PROF XCPU; do
+  e2e_tmux kill-session -t t
+  rm -f "$E2E_DIR/before.txt" "$E2E_DIR/after.txt" "$E2E_DIR/darv.pid"
+  e2e_start 80 25 sh run.sh
+  e2e_wait_for "--- D A R V  ---"
+  kill -"$signal" "$(cat "$E2E_DIR/darv.pid")"
+  e2e_wait_for "[exit 0]"
+  e2e_check "terminal settings as before after SIG$signal" \
+    cmp -s "$E2E_DIR/before.txt" "$E2E_DIR/after.txt"
+done
+e2e_tmux kill-session -t t
+rm -f "$E2E_DIR/before.txt" "$E2E_DIR/after.txt" "$E2E_DIR/darv.pid"
+e2e_start 80 25 sh run.sh
+e2e_wait_for "--- D A R V  ---"
+kill -PIPE "$(cat "$E2E_DIR/darv.pid")"
+kill -XFSZ "$(cat "$E2E_DIR/darv.pid")"
+e2e_type A
+e2e_check "SIGPIPE and SIGXFSZ ignored: darv goes on" e2e_wait_for "Information about the D.A.R.V. System"
+e2e_type Q
+e2e_wait_for "[exit 0]"
+
 # A crash signal at the main menu (abort() too, where std::terminate ends): the
 # serious-error screen, then the quit sequence.
 for signal in SEGV:11 ABRT:6; do

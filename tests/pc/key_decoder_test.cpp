@@ -136,12 +136,12 @@ TEST(KeyDecoder, OverlongSequenceIsDroppedUpToItsFinalByte) {
 // ESCDELAY sets the wait after an ESC, so a sequence split by a slow link
 // still arrives as one key.
 TEST(KeyDecoder, EscapeDelayFromTheEnvironment) {
-  struct Case {
+  struct DelayCase {
     const char* value;
     long milliseconds;
   } cases[] = {{nullptr, 50}, {"", 50}, {"300", 300}, {"0", 0}, {"10000", 10000},
                {"10001", 50}, {"-5", 50}, {"12ms", 50}, {" 20", 50}};
-  for (const Case& c : cases)
+  for (const DelayCase& c : cases)
     EXPECT_EQ(EscapeDelayFrom(c.value).count(), c.milliseconds) << (c.value ? c.value : "unset");
 
   KeyDecoder decoder;
