@@ -2,26 +2,19 @@
 // the operator). A refused source leaves the counts at 0; an accepted one stays
 // in the tables, splits into two counts that add up, and each new file reads
 // back with exactly its records.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "console/console.h"
 #include "console/pc/headless.h"
+#include "fuzz/fuzz_support.h"
 #include "split/split.h"
 #include "split/split_file.h"
 #include "split/split_state.h"
 
 namespace {
-
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 using Rows = std::vector<std::vector<std::string>>;
 
@@ -45,11 +38,7 @@ Rows RowsOf(int n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char shm[] = "/dev/shm/darvsplt-fuzz-XXXXXX";
-  char tmp[] = "/tmp/darvsplt-fuzz-XXXXXX";
-  char* dir = mkdtemp(shm);
-  if (!dir) dir = mkdtemp(tmp);
-  if (!dir || chdir(dir) != 0) abort();
+  EnterFuzzDirectory();
   return 0;
 }
 
@@ -60,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetConsoleState();
   ResetSplitState();
   machine.Type("\r\r\r");  // for any message of the file trap
-  std::ofstream("SRC.DAR", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+  WriteFuzzFile("SRC.DAR", data + 1, size - 1);
 
   if (ReadSource("SRC.DAR") != SourceRead::kRead) {
     Require(recordCount == 0 && fieldCount == 0);
