@@ -2,6 +2,7 @@
 // keyboard for one run of the split.
 #include <cstdio>
 
+#include "console/crash_guard.h"
 #include "console/pc/terminal.h"
 #include "split/split.h"
 
@@ -11,7 +12,8 @@ int main() {
                stderr);
     return 1;
   }
-  RunSplit();
+  InstallCrashHandlers();
+  RunGuarded(RunSplit, SplitErrorScreen);
   pc::StopTerminal();
   return 0;
 }

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <csignal>
 
 #include "console/console.h"
+#include "console/crash_guard.h"
 #include "console/input.h"
 #include "split/split_file.h"
 #include "split/split_state.h"
@@ -112,14 +114,13 @@ std::optional<int16_t> RoundedSplitNumber(const std::string& value) {
 
 std::string RunTimeMessage(int errorCode) {
   switch (errorCode) {
-    case 4: return "Illegal instruction";
-    case 6: return "Program aborted";
-    case 7: return "Bus error";
-    case 8: return "Arithmetic error";
-    case 9: return "Subscript out of range";
-    case 11: return "Memory access fault";
-    case 51: return "Internal error";
-    case 61: return "Disk full";
+    case SIGILL: return "Illegal instruction";
+    case SIGABRT: return "Program aborted";
+    case SIGBUS: return "Bus error";
+    case SIGFPE: return "Arithmetic error";
+    case kErrorSubscript: return "Subscript out of range";
+    case SIGSEGV: return "Memory access fault";
+    case kErrorInternal: return "Internal error";
     default: return "Unprintable error";
   }
 }
@@ -222,11 +223,12 @@ void SaveNewFiles() {
 }
 
 void EndSplit() {
-  ClearFromRow(20);
   // Every file is closed where it was written; one still open was cut short by
-  // an unexpected failure. Dropping it (rather than closing it) leaves the old
-  // file of its name as it was.
-  ResetConsoleState();
+  // an unexpected failure. Abandoning it (rather than closing it) leaves the
+  // old file of its name as it was.
+  AbandonFile(1);
+  AbandonFile(2);
+  ClearFromRow(20);
 }
 
 void SplitErrorScreen(int errorCode) {

@@ -2,8 +2,10 @@
 // the program on the headless console, from the file prompt to the new files.
 #include "split/split.h"
 
+#include <stdexcept>
 #include <vector>
 
+#include "console/crash_guard.h"
 #include "split/split_file.h"
 #include "split_test_support.h"
 
@@ -235,24 +237,27 @@ TEST_F(SplitRunTest, AFileThatCannotBeWrittenIsToldAndLosesNothing) {
   EXPECT_EQ(Bytes("BIG.DAR"), kGreaterThan4);
 }
 
-TEST_F(SplitRunTest, TheErrorScreenToldThenAHalfWrittenFileIsDropped) {
+TEST_F(SplitRunTest, AnUnexpectedFailureIsToldAndAHalfWrittenFileReplacesNothing) {
   Write("OLD.DAR", "old");
-  recordData[0][1] = "NAME";
-  fieldCount = 1;
-  newFileName[1] = "OLD";
-  ASSERT_TRUE(WriteNewFileHeader(1));  // the run fails while file 1 is being written
-  EXPECT_FALSE(RunsToItsEnd([] { SplitErrorScreen(61); }));
+  // The run fails while file 1 is being written.
+  auto failingWrite = [] {
+    recordData[0][1] = "NAME";
+    fieldCount = 1;
+    newFileName[1] = "OLD";
+    WriteNewFileHeader(1);
+    throw std::out_of_range("recordData");
+  };
+  EXPECT_FALSE(RunsToItsEnd([&] { RunGuarded(failingWrite, SplitErrorScreen); }));
   EXPECT_EQ(Screen().substr(Screen().find("Please")),
             "Please write down the following and report it to the author of DARVSPLT:\n"
-            "ERROR # 61 has occurred in DARVSPLT\n"
-            "Disk full\n"
+            "ERROR # 9 has occurred in DARVSPLT\n"
+            "Subscript out of range\n"
             "Press <ENTER> to continue...\n\n\n");
   machine->Type("\r");
-  ASSERT_TRUE(RunsToItsEnd([] { SplitErrorScreen(9); }));
+  ASSERT_TRUE(RunsToItsEnd([&] { RunGuarded(failingWrite, SplitErrorScreen); }));
   EXPECT_EQ(pc::RowText(20), std::string(80, ' '));
   EXPECT_EQ(Bytes("OLD.DAR"), "old");
   EXPECT_EQ(Listing(), "OLD.DAR SRC.DAR ");
-  EXPECT_EQ(RunTimeMessage(9), "Subscript out of range");
 }
 
 }  // namespace
