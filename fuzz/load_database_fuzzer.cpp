@@ -2,12 +2,8 @@
 // behind three records (odd). A refused file must leave memory exactly as it
 // was; an accepted one keeps the tables in bounds and saves back to a file that
 // reads the same.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +11,7 @@
 #include "core/database_file.h"
 #include "core/program_reset.h"
 #include "core/state.h"
+#include "fuzz/fuzz_support.h"
 #include "tests/core/database_snapshot.h"
 
 namespace {
@@ -32,10 +29,6 @@ void FillBase() {
   }
 }
 
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
 bool Read(const std::string& name, int base, pc::HeadlessMachine& machine) {
   // Enough Enters for every message a read can show (one per formula, one more).
   machine.Type(std::string(kMaxFields + 2, '\r'));
@@ -46,12 +39,7 @@ bool Read(const std::string& name, int base, pc::HeadlessMachine& machine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // In memory when it can be: every accepted input is saved (and synced) once.
-  char shm[] = "/dev/shm/darv-fuzz-XXXXXX";
-  char tmp[] = "/tmp/darv-fuzz-XXXXXX";
-  char* dir = mkdtemp(shm);
-  if (!dir) dir = mkdtemp(tmp);
-  if (!dir || chdir(dir) != 0) abort();
+  EnterFuzzDirectory();
   return 0;
 }
 
@@ -62,8 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ResetProgramState();
   bool merge = data[0] & 1;
   if (merge) FillBase();
-  std::ofstream("FUZZ.DAR", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
+  WriteFuzzFile("FUZZ.DAR", data + 1, size - 1);
 
   DatabaseSnapshot before = TakeSnapshot();
   if (!Read("FUZZ.DAR", merge ? recordCount : 0, machine)) {

@@ -1,0 +1,97 @@
+#include "split/split_file.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "console/console.h"
+#include "split/split_state.h"
+
+namespace {
+
+constexpr int kSourceFile = 1;
+
+// The progress mark in the top right corner; the cursor stays where it was, so
+// messages and prompts go on below the last line written.
+void ShowProgress(const std::string& label, int number) {
+  int row = CursorRow(), column = CursorColumn();
+  Locate(1, 65);
+  PrintText(label);
+  PrintNumber(static_cast<float>(number));
+  ClearToLineEnd();
+  Locate(row, column);
+}
+
+// A count line: a whole number of 0 or more, else -1. An empty line holds no
+// number. Counts beyond every limit are held as one past the record limit.
+int CountOf(const std::string& line) {
+  float value = line.empty() ? kNoNumber : ParseNumber(line);
+  if (value < 0 || value != std::floor(value)) return -1;
+  return value > kMaxRecords ? kMaxRecords + 1 : static_cast<int>(value);
+}
+
+SourceRead ReadCountsAndRows() {
+  int records = CountOf(ReadLine(kSourceFile));
+  int fields = CountOf(ReadLine(kSourceFile));
+  if (records < 0 || fields < 0) return SourceRead::kBadCounts;
+  if (records > kMaxRecords) return SourceRead::kTooManyRecords;
+  if (fields > kMaxFields) return SourceRead::kTooManyFields;
+  recordCount = records;
+  fieldCount = fields;
+  // Row 0 receives the field lines, rows 1.. the cells.
+  for (int r = 0; r <= recordCount; ++r) {
+    ShowProgress("Loading ", r);
+    for (int f = 1; f <= fieldCount; ++f) {
+      std::string line = ReadLine(kSourceFile);
+      if (ioOk == 0) return SourceRead::kShort;
+      recordData[r][f] = StoredLine(line);
+    }
+  }
+  return SourceRead::kRead;
+}
+
+// A text as one line in double quotes. A double quote inside would end the
+// text early for the record manager's reader, so it is written as an
+// apostrophe, as the record manager itself saves it.
+std::string Quoted(std::string text) {
+  std::replace(text.begin(), text.end(), '"', '\'');
+  return '"' + text + '"';
+}
+
+}  // namespace
+
+std::string StoredLine(const std::string& line) {
+  if (line.empty() || line[0] != '"') return line;
+  return line.size() < 2 ? "" : line.substr(1, line.size() - 2);
+}
+
+SourceRead ReadSource(const std::string& fileName) {
+  if (!OpenFile(fileName, kSourceFile, "I")) return SourceRead::kNotOpened;
+  SourceRead result = ReadCountsAndRows();
+  CloseFile(kSourceFile);
+  if (result != SourceRead::kRead) recordCount = fieldCount = 0;
+  return result;
+}
+
+bool WriteNewFileHeader(int n) {
+  if (!OpenFile(newFileName[n] + ".DAR", n, "O")) return false;
+  PrintTo(n, std::to_string(targetCount[n]));
+  PrintTo(n, std::to_string(fieldCount));
+  for (int f = 1; f <= fieldCount; ++f) PrintTo(n, Quoted(recordData[0][f]));
+  // A failed write marks the file, so the last write tells of every one before
+  // it; a file marked so is dropped by its close, never put in place.
+  if (ioOk != 0) return true;
+  CloseFile(n);
+  return false;
+}
+
+bool WriteNewFileRecords(int n) {
+  bool written = true;
+  for (int r = 1; r <= recordCount && written; ++r) {
+    ShowProgress("Saving ", r);
+    if (targetFile[r] != n) continue;
+    for (int f = 1; f <= fieldCount; ++f) PrintTo(n, Quoted(recordData[r][f]));
+    written = ioOk != 0;
+  }
+  CloseFile(n);  // puts the file in place only when every write went well
+  return written && ioOk != 0;
+}

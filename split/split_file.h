@@ -1,0 +1,35 @@
+// The database file as darvsplt reads and writes it: line by line, with the
+// field lines kept whole (name, "!!" and formula), so the new files carry the
+// source's fields unchanged.
+#pragma once
+
+#include <string>
+
+// The outcome of reading the source. Every refusal leaves recordCount and
+// fieldCount at 0, and nothing is stored beyond the tables.
+enum class SourceRead {
+  kRead,
+  kNotOpened,       // no such file (or a bad name)
+  kBadCounts,       // a first or second line that is not a whole number of 0 or more
+  kTooManyRecords,  // more than 500 records
+  kTooManyFields,   // more than 18 fields
+  kShort,           // fewer lines than its counts announce
+};
+
+// A line of the source as stored: a line that begins with a double quote loses
+// its first and its last character (taken to be the closing quote); any other
+// line is kept whole.
+std::string StoredLine(const std::string& line);
+
+// Reads the named file as file 1 into recordData, recordCount and fieldCount,
+// writing "Loading r" at row 1, column 65 for each row, and closes it.
+SourceRead ReadSource(const std::string& fileName);
+
+// Creates new file n (newFileName[n] and ".DAR") as file n and writes its counts
+// and the source's field lines. False when it cannot be created or written.
+bool WriteNewFileHeader(int n);
+// Writes to file n the records given to it, in source order, with "Saving r" at
+// row 1, column 65 for every record; then closes it, which puts it in place.
+// False when a write or the close failed: the file of that name is then left
+// as it was.
+bool WriteNewFileRecords(int n);

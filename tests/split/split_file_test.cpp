@@ -1,0 +1,124 @@
+// The line-by-line reader of the source and the writer of the new files.
+#include "split/split_file.h"
+
+#include <sys/stat.h>
+
+#include <vector>
+
+#include "split_test_support.h"
+
+namespace {
+
+using SplitFileTest = SplitTest;
+
+TEST(StoredLineTest, QuotedLinesLoseFirstAndLastCharacterOthersStayWhole) {
+  struct Case {
+    std::string line, stored;
+  } cases[] = {
+      {"\"abc\"", "abc"},
+      {"abc", "abc"},                          // no quotes: whole
+      {"Smith, John", "Smith, John"},          // a comma is no item end here
+      {"\"Smith, John\"", "Smith, John"},
+      {"\"TOTAL$!!F1+F2\"", "TOTAL$!!F1+F2"},  // a field line keeps its formula
+      {"\"\"", ""},
+      {"\"", ""},                              // a lone quote is its own closing one
+      {"\"abc", "ab"},                         // the last character goes, quote or not
+      {"x\"y\"", "x\"y\""},
+      {"", ""},
+      {" \"a\"", " \"a\""},                    // only a quote in the first place counts
+  };
+  for (const auto& c : cases) EXPECT_EQ(StoredLine(c.line), c.stored) << c.line;
+}
+
+TEST_F(SplitFileTest, ReadsCountsFieldLinesWholeAndCellsInRows) {
+  Write("SRC.DAR", "2\r\n2\n\"NAME\"\r\n\"TOTAL#!!F1*2\"\r\n\"Smith, John\"\r\nplain 7\r\n"
+                   "\"\"\r\n\"8\"\r\nanything behind the last cell\r\n");
+  ASSERT_EQ(ReadSource("SRC.DAR"), SourceRead::kRead);
+  EXPECT_EQ(recordCount, 2);
+  EXPECT_EQ(fieldCount, 2);
+  std::vector<std::vector<std::string>> expected = {
+      {"NAME", "TOTAL#!!F1*2"}, {"Smith, John", "plain 7"}, {"", "8"}};
+  for (int r = 0; r <= 2; ++r)
+    for (int f = 1; f <= 2; ++f) EXPECT_EQ(recordData[r][f], expected[r][f - 1]) << r << "," << f;
+  EXPECT_EQ(pc::TextAt(1, 65, 11), "Loading  2 ");
+  // The source is closed again: file 1 is free for a new file.
+  EXPECT_EQ(OpenFile("SRC.DAR", 1, "I"), -1);
+}
+
+TEST_F(SplitFileTest, RefusesSourcesThatDoNotFitOrDoNotHoldWhatTheyAnnounce) {
+  std::string fiveHundredOne = "501\r\n1\r\n\"F\"\r\n";
+  for (int r = 0; r < 501; ++r) fiveHundredOne += "\"x\"\r\n";
+  struct Case {
+    std::string bytes;
+    SourceRead result;
+  } cases[] = {
+      {Lines({"0", "1", "\"NAME\""}), SourceRead::kRead},  // 0 records: the header only
+      {Lines({"0", "0"}), SourceRead::kRead},
+      {"", SourceRead::kBadCounts},                      // empty file
+      {Lines({"", "1"}), SourceRead::kBadCounts},        // an empty line holds no number
+      {Lines({"abc", "1"}), SourceRead::kBadCounts},
+      {Lines({"1", "-1"}), SourceRead::kBadCounts},
+      {Lines({"-1", "1"}), SourceRead::kBadCounts},
+      {Lines({"1.5", "1"}), SourceRead::kBadCounts},
+      {Lines({"1"}), SourceRead::kBadCounts},            // the field count missing
+      {fiveHundredOne, SourceRead::kTooManyRecords},
+      {Lines({"1e9", "1"}), SourceRead::kTooManyRecords},
+      {Lines({"1", "19"}), SourceRead::kTooManyFields},
+      {Lines({"1", "2", "\"A\""}), SourceRead::kShort},  // a field line missing
+      {Lines({"3", "1", "\"A\"", "\"x\"", "\"y\""}), SourceRead::kShort},  // 2 of 3 records
+      {Lines({"1", "2", "\"A\"", "\"B\"", "\"x\"", "\x1a\"y\""}), SourceRead::kShort},
+  };
+  for (const auto& c : cases) {
+    ResetSplitState();
+    Write("SRC.DAR", c.bytes);
+    SourceRead result = ReadSource("SRC.DAR");
+    EXPECT_EQ(result, c.result) << c.bytes.substr(0, 40);
+    if (result != SourceRead::kRead) {
+      EXPECT_EQ(recordCount + fieldCount, 0) << c.bytes;
+    }
+  }
+  EXPECT_EQ(ReadSource("NONE.DAR"), SourceRead::kNotOpened);
+}
+
+// Three records of two fields given to the files 2, 1, 2.
+void FillSplit() {
+  recordCount = 3;
+  fieldCount = 2;
+  const char* rows[][2] = {{"NAME", "SUM$!!F1*2"}, {"a", "1"}, {"say \"hi\"", "2"}, {"", "3"}};
+  for (int r = 0; r <= 3; ++r)
+    for (int f = 1; f <= 2; ++f) recordData[r][f] = rows[r][f - 1];
+  targetFile[1] = 2, targetFile[2] = 1, targetFile[3] = 2;
+  targetCount[1] = 1, targetCount[2] = 2;
+  newFileName[1] = "ONE";
+  newFileName[2] = "TWO";
+}
+
+TEST_F(SplitFileTest, WritesEachFileWholeWithItsOwnCountAndTheSourceFieldLines) {
+  FillSplit();
+  for (int n = 1; n <= 2; ++n) {
+    ASSERT_TRUE(WriteNewFileHeader(n));
+    ASSERT_TRUE(WriteNewFileRecords(n));
+  }
+  // A double quote inside a cell would end it early for the record manager's reader.
+  EXPECT_EQ(Bytes("ONE.DAR"), Lines({"1", "2", "\"NAME\"", "\"SUM$!!F1*2\"", "\"say 'hi'\"", "\"2\""}));
+  EXPECT_EQ(Bytes("TWO.DAR"),
+            Lines({"2", "2", "\"NAME\"", "\"SUM$!!F1*2\"", "\"a\"", "\"1\"", "\"\"", "\"3\""}));
+  EXPECT_EQ(pc::TextAt(1, 65, 16), "Saving  3       ");
+}
+
+TEST_F(SplitFileTest, AFileThatCannotBePutInPlaceLeavesWhatWasThereAndNoTemporary) {
+  FillSplit();
+  std::filesystem::create_directory("TWO.DAR");  // a rename over a directory fails
+  Write("ONE.DAR", "old");
+  machine->Type("\r");  // the file trap's message waits for Enter
+  ASSERT_TRUE(WriteNewFileHeader(2));
+  EXPECT_FALSE(WriteNewFileRecords(2));
+  EXPECT_NE(Screen().find("IN STDIO MODULE"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::is_directory("TWO.DAR"));
+  newFileName[1] = "NODIR/ONE";  // cannot be created at all
+  EXPECT_FALSE(WriteNewFileHeader(1));
+  EXPECT_EQ(Listing(), "ONE.DAR TWO.DAR ");
+  EXPECT_EQ(Bytes("ONE.DAR"), "old");
+}
+
+}  // namespace
