@@ -97,6 +97,14 @@ int OpenFile(const std::string& name, int number, const std::string& mode);  // 
 std::string ReadItem(int number);
 std::string ReadLine(int number);   // "\x1a" at the end of the file
 void PrintTo(int number, const std::string& text);  // text and CR LF
+// A whole file in one write, as output ("O") to a temporary file beside it
+// that is put in place by the close: the old file stays as it was unless every
+// byte went well. Returns ioOk.
+int WriteWholeFile(const std::string& name, const std::string& bytes);
+// While set, a failed file operation only clears ioOk: nothing is written on
+// the screen and no key is waited for (the way out after a signal, when nobody
+// sees the screen any more).
+extern bool fileErrorsQuiet;
 void CloseFile(int number);
 // Frees the number without committing anything: unfinished whole-file output is
 // thrown away and the old file stays; an input or append file is closed. Nothing

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/pc/headless.h"
+#include "core/program_reset.h"
 #include "core/state.h"
 #include "formula/formula.h"
 #include "screen_test_support.h"
@@ -295,6 +296,33 @@ TEST_F(DatabaseFileTest, AFailedSaveKeepsTheOldFile) {
     ++entries;
   }
   EXPECT_EQ(entries, 2);
+}
+
+// Unsaved changes at a SIGTERM go to the first free of NAME.SAV, NAME.SV1 to
+// NAME.SV9, in the database format; the database itself is not touched, and
+// nothing is written when nothing changed.
+TEST_F(DatabaseFileTest, RecoveryFileTakesTheFirstFreeNameAndLoadsBack) {
+  FillGoldenDatabase();
+  currentFileName = "GOLDEN.DAR";
+  WriteFileBytes("GOLDEN.DAR", "old");
+  EXPECT_EQ(WriteRecoveryFile(), "");  // no changes
+  dataChanged = 1;
+  WriteFileBytes("golden.sav", "taken");  // a name is taken whatever its case
+  for (int n = 1; n <= 9; ++n) {
+    std::string expected = "GOLDEN.SV" + std::to_string(n);
+    EXPECT_EQ(WriteRecoveryFile(), expected);
+    EXPECT_EQ(FileBytes(expected), GoldenBytes());
+  }
+  EXPECT_EQ(WriteRecoveryFile(), "");  // every name taken: nothing is overwritten
+  EXPECT_EQ(FileBytes("golden.sav"), "taken");
+  EXPECT_EQ(FileBytes("GOLDEN.DAR"), "old");
+
+  std::filesystem::remove("golden.sav");
+  EXPECT_EQ(WriteRecoveryFile(), "GOLDEN.SAV");
+  ResetProgramState();
+  EXPECT_TRUE(LoadDatabase("GOLDEN.SAV"));
+  EXPECT_EQ(recordCount, 2);
+  EXPECT_EQ(recordData[1][1], "Smith, John");
 }
 
 // The sample database is stored exactly as the program writes it, and shows
