@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/console.h"
 #include "console/number_text.h"
+#include "menu/menu.h"
 
 int16_t printParams[kPrintParamCount + 1];
 int16_t printColumns[kMaxFields + 1];
@@ -101,6 +103,122 @@ void ComputeLineLength() {
   for (int k = 1; k <= fieldCount; ++k)
     if (printColumns[k] > 0) length += ColumnWidth(printColumns[k]) + printParams[param::kFieldSpacing];
   printParams[param::kLineLength] = static_cast<int16_t>(length);
+}
+
+void SetDefaultPrintParameters() {
+  for (int k = 1; k <= kPrintParamCount; ++k) {
+    printColumns[k] = static_cast<int16_t>(k);
+    printParams[k] = 0;
+  }
+  printParams[param::kFieldSpacing] = 2;
+  printParams[param::kCopies] = 1;
+  for (int t = 1; t <= kTitleCount; ++t) reportTitles[t].clear();
+  printParamsChanged = 0;
+}
+
+std::string ParameterFileName(const std::string& databaseName) {
+  size_t point = databaseName.find('.');
+  if (point == std::string::npos) return databaseName + ".PRN";
+  return databaseName.substr(0, point + 1) + "PRN";
+}
+
+namespace {
+
+constexpr int kParameterFile = 1;
+const char kFormatError[] = "File format error in .PRN file";
+const std::string kEndOfFile(1, '\x1a');
+
+// The next item of the parameter file as a whole number; false at the end of the file.
+bool ReadWholeNumber(int& number) {
+  std::string item = ReadItem(kParameterFile);
+  if (item == kEndOfFile) return false;
+  float value = std::nearbyint(ParseNumber(item));
+  number = static_cast<int>(std::clamp(value, -32768.0f, 32767.0f));
+  return true;
+}
+
+// A count and that many entries into table[1..]; false when the file ends
+// first or the count is more than the table holds (its entries then keep their defaults).
+bool ReadNumberBlock(int16_t* table, int capacity) {
+  int count = 0;
+  if (!ReadWholeNumber(count) || count > capacity) return false;
+  for (int i = 1; i <= count; ++i) {
+    int number = 0;
+    if (!ReadWholeNumber(number)) return false;
+    table[i] = static_cast<int16_t>(number);
+  }
+  return true;
+}
+
+// The titles are whole lines, so commas and leading blanks come back as typed.
+bool ReadTitleBlock() {
+  int count = 0;
+  if (!ReadWholeNumber(count) || count > kTitleCount) return false;
+  for (int t = 1; t <= count; ++t) {
+    std::string line = ReadLine(kParameterFile);
+    if (line == kEndOfFile) return false;
+    reportTitles[t] = line.substr(0, kTitleLength);
+  }
+  return true;
+}
+
+bool ReadParameterFile() {
+  return ReadNumberBlock(printColumns, kMaxFields) &&
+         ReadNumberBlock(printParams, kPrintParamCount) && ReadTitleBlock();
+}
+
+// What the open file cannot use goes back to its default. The column slots past
+// fieldCount are not looked at: the program saves them with their default numbers.
+bool CheckStoredParameters() {
+  bool sound = true;
+  auto fix = [&sound](int16_t& entry, bool good, int16_t fallback) {
+    if (good) return;
+    entry = fallback;
+    sound = false;
+  };
+  for (int k = 1; k <= fieldCount; ++k)
+    fix(printColumns[k], printColumns[k] >= 0 && printColumns[k] <= fieldCount, static_cast<int16_t>(k));
+  int16_t& breakField = printParams[param::kBreakField];
+  fix(breakField, breakField >= 0 && breakField <= fieldCount, 0);
+  int16_t& where = printParams[param::kWhere];
+  fix(where, where >= 0 && where <= 2, 0);
+  int16_t& pitch = printParams[param::kPitch];
+  fix(pitch, pitch == 0 || pitch == 10 || pitch == 12 || pitch == 16, 0);
+  return sound;
+}
+
+}  // namespace
+
+void LoadPrintParameters(const std::string& databaseName) {
+  if (databaseName.empty()) return;
+  if (!OpenFile(ParameterFileName(databaseName), kParameterFile, "I")) return;
+  bool complete = ReadParameterFile();
+  CloseFile(kParameterFile);
+  bool sound = CheckStoredParameters();
+  if (!complete || !sound) ShowError(kFormatError);
+}
+
+bool SavePrintParameters() {
+  const std::string fileName = ParameterFileName(currentFileName);
+  ShowMessage("Saving...");
+  bool ok = OpenFile(fileName, kParameterFile, "O") != 0;
+  if (ok) {
+    auto write = [&ok](const std::string& line) {
+      PrintTo(kParameterFile, line);
+      ok = ok && ioOk != 0;
+    };
+    write(std::to_string(kMaxFields));
+    for (int k = 1; k <= kMaxFields; ++k) write(std::to_string(printColumns[k]));
+    write(std::to_string(kPrintParamCount));
+    for (int k = 1; k <= kPrintParamCount; ++k) write(std::to_string(printParams[k]));
+    write(std::to_string(kTitleCount));
+    for (int t = 1; t <= kTitleCount; ++t) write(reportTitles[t]);
+    CloseFile(kParameterFile);
+    ok = ok && ioOk != 0;
+  }
+  ClearMessageLine();
+  if (!ok) ShowError(fileName + " could not be written - NOT saved!");
+  return ok;
 }
 
 void ResetPrintParameterState() {

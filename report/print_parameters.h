@@ -53,5 +53,19 @@ void BuildColumnFormats();
 // printParams(1): 5, plus each column's width and the field spacing.
 void ComputeLineLength();
 
+// The parameter file of a database file: its name up to and including the first
+// ".", then "PRN" (STOCK.DAR: STOCK.PRN).
+std::string ParameterFileName(const std::string& databaseName);
+// Reads the parameter file of the database file when there is one; a missing
+// file leaves the defaults. A short file, a count above the tables, or stored
+// values outside what the open file allows are told as a format error; what was
+// read sound stays in effect and the rest keeps its defaults.
+void LoadPrintParameters(const std::string& databaseName);
+// Writes the parameter file of the open file safely (the old one stays when the
+// write fails, and the error line says so). True when it was written.
+bool SavePrintParameters();
+// Puts back the defaults the stored parameters are checked against.
+void SetDefaultPrintParameters();
+
 // The state of this module as start-up leaves it (called by ResetProgramState).
 void ResetPrintParameterState();
