@@ -7,6 +7,7 @@
 #include "core/state.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
+#include "report/column_report.h"
 #include "report/print_parameters.h"
 
 namespace {
@@ -241,9 +242,12 @@ void PrintMenu() {
       EditParameters();
     } else if (choice == "C") {
       ChangeColumnOrder();
+    } else if (choice == "P") {
+      PrintReport();
+    } else if (choice == "B") {
+      BudgetItem();
     }
-    // P, L and B: the column report, the labels and the Budget item are
-    // dispatched here by the modules that build them.
+    // L: the labels are dispatched here by the module that builds them.
   }
   DrawMenuBox();
   if (printParamsChanged && ShowMenu(kSaveParametersMenu) == "Y") SavePrintParameters();
