@@ -126,21 +126,20 @@ void AddToGroupTotals(int record) {
   });
 }
 
+const char* OutputFileName() { return Param(param::kWhere) == 1 ? kQuickLookFileName : kReportFileName; }
+
 bool OpenDestination() {
   outputFailed = false;
   pendingBytes.clear();
-  switch (Param(param::kWhere)) {
-    case 1:
-      ClearScreen();
-      return OpenFile(kQuickLookFileName, kReportFile, "O") != 0;
-    case 2: {
-      std::string failure = OpenPrinter();
-      if (!failure.empty()) ShowError(failure);
-      return failure.empty();
-    }
-    default:
-      return OpenFile(kReportFileName, kReportFile, "A") != 0;
+  if (Param(param::kWhere) == 2) {
+    std::string failure = OpenPrinter();
+    if (!failure.empty()) ShowError(failure);
+    return failure.empty();
   }
+  if (Param(param::kWhere) == 1) ClearScreen();
+  bool opened = OpenFile(OutputFileName(), kReportFile, Param(param::kWhere) == 1 ? "O" : "A") != 0;
+  if (!opened) ShowError(std::string(OutputFileName()) + " cannot be opened");
+  return opened;
 }
 
 // Hands over the rest and closes; true when every byte reached the destination.
@@ -153,9 +152,7 @@ bool CloseDestination() {
   }
   CloseFile(kReportFile);
   bool ok = !outputFailed && ioOk != 0;
-  if (!ok)
-    ShowError(std::string(Param(param::kWhere) == 1 ? kQuickLookFileName : kReportFileName) +
-              " could not be written");
+  if (!ok) ShowError(std::string(OutputFileName()) + " could not be written");
   return ok;
 }
 
