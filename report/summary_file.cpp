@@ -17,20 +17,27 @@ std::vector<int> summaryColumns;       // the fields of the report's columns, in
 std::vector<std::string> recordLines;  // one line per column of every record so far
 
 // A break value that holds a comma or begins with a blank is written in double
-// quotes, so the reader gets it back as printed (a double quote inside cannot
-// be stored and becomes a single one).
+// quotes, without the padding, so the reader gets back the cell as it was (a
+// double quote inside cannot be stored and becomes a single one).
 std::string BreakValueLine(const std::string& value, const std::string& printed) {
   if (value.find(',') == std::string::npos && (value.empty() || value[0] != ' ')) return printed;
   std::string line = "\"";
-  for (char c : printed) line += c == '"' ? '\'' : c;
+  for (char c : value) line += c == '"' ? '\'' : c;
   return line + "\"";
+}
+
+// The word of the totals record, padded to the column but never cut: a narrow
+// break column still marks the record as the totals.
+std::string TotalsWord(int field) {
+  std::string word = "TOTALS";
+  return word.size() < columnTextFormat[field].size() ? FormatText(columnTextFormat[field], word) : word;
 }
 
 std::string SummaryLine(int field, int record) {
   if (IsNumericKind(FieldKind(recordData[0][field])))
     return FormatNumber(columnNumberFormat[field], groupTotals[field]);
   if (field != printParams[param::kBreakField]) return FormatText(columnTextFormat[field], "-----");
-  if (record == kFinalTotalRecord) return FormatText(columnTextFormat[field], "TOTALS");
+  if (record == kFinalTotalRecord) return TotalsWord(field);
   const std::string& value = RecordCell(record, field);
   return BreakValueLine(value, FormatText(columnTextFormat[field], value));
 }

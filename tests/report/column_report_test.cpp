@@ -16,38 +16,9 @@
 #include "record_fixture.h"
 #include "report/print_parameters.h"
 #include "screen_test_support.h"
+#include "tests/report/report_fixture.h"
 
 namespace {
-
-const std::filesystem::path kDataDir = std::filesystem::path(__FILE__).parent_path() / "data";
-
-ReportTime FixedTime() { return {2026, 3, 7, 9, 5, 30}; }
-
-// Four stock items in three groups; a quantity that is not a number.
-void MakeStockFile(const std::string& note = "") {
-  std::vector<FieldSpec> fields = {{"ITEM", ""}, {"GROUP", ""}, {"QTY#", ""}, {"PRICE$", ""}};
-  std::vector<std::vector<std::string>> records = {
-      {"Bolt", "A", "10", "1.5"}, {"Nut", "A", "5", "2.25"}, {"Gear", "B", "2", "10"}, {"Cog", "C", "n/a", ".5"}};
-  if (!note.empty()) {
-    fields.push_back({"NOTE", ""});
-    for (auto& record : records) record.push_back(note);
-  }
-  MakeFile(fields, records);
-  currentFileName = "STOCK.DAR";
-  loadFileName = "typed-at-a-failed-load";
-}
-
-using Settings = std::vector<std::pair<int, int>>;
-
-// The Print menu's entry as it leaves the tables, then the settings.
-void SetUpReport(const Settings& settings) {
-  SetDefaultPrintParameters();
-  printParams[param::kFirstRecord] = 1;
-  printParams[param::kLastRecord] = static_cast<int16_t>(recordCount);
-  BuildColumnFormats();
-  for (auto [k, value] : settings) printParams[k] = static_cast<int16_t>(value);
-  ComputeLineLength();
-}
 
 class ColumnReport : public ::testing::Test {
  protected:
@@ -59,12 +30,6 @@ class ColumnReport : public ::testing::Test {
 
   // Runs the Print command with no key waiting; true when it returned by itself.
   bool Print() { return RunUntilScriptEnds(PrintReport); }
-
-  void ExpectGolden(const std::string& written, const std::string& goldenName) {
-    std::string path = (kDataDir / goldenName).string();
-    if (std::getenv("DARV_UPDATE_GOLDEN")) WriteFileBytes(path, FileBytes(written));
-    EXPECT_EQ(FileBytes(written), FileBytes(path)) << goldenName;
-  }
 
   pc::HeadlessMachine* headless = nullptr;
 };
@@ -152,19 +117,6 @@ TEST_F(ColumnReport, PrinterCodesForFormAndPitch) {
     EXPECT_EQ(bytes.substr(0, bytes.find("REPORT AS OF")), c.before) << c.form << " " << c.pitch;
     EXPECT_EQ(bytes.substr(bytes.rfind(rule) + rule.size()), c.after) << c.form << " " << c.pitch;
   }
-}
-
-// The lines of REPORT.LIS, without their CR LF.
-std::vector<std::string> ReportLines() {
-  std::vector<std::string> lines;
-  std::string bytes = FileBytes("REPORT.LIS");
-  for (size_t start = 0; start < bytes.size();) {
-    size_t end = bytes.find("\r\n", start);
-    if (end == std::string::npos) end = bytes.size();
-    lines.push_back(bytes.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
 }
 
 std::vector<std::string> TotalLines() {
@@ -267,15 +219,6 @@ void WriteScript(const std::string& name, const std::string& body) {
   WriteFileBytes(name, "#!/bin/sh\n" + body);
   chmod(name.c_str(), 0755);
 }
-
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
-  ~ScopedVariable() { unsetenv(name_); }
-
- private:
-  const char* name_;
-};
 
 // The report as REPORT.LIS gets it, for comparing the other destinations.
 std::string ReportFileBytes(const Settings& settings) {
