@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/bench_support.h"
 #include "console/pc/headless.h"
 #include "core/program_reset.h"
 #include "core/state.h"
@@ -38,10 +39,7 @@ void StartBench() {
   static bool started = false;
   if (started) return;
   started = true;
-  char pattern[] = "/tmp/darv-bench-XXXXXX";
-  if (!mkdtemp(pattern) || chdir(pattern) != 0) abort();
-  pc::InstallHeadless();
-  ResetProgramState();
+  StartBenchProgram();
   reportClock = FixedTime;
   FillFullDatabase();
   currentFileName = "FULL.DAR";
