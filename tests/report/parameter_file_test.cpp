@@ -4,9 +4,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "record_fixture.h"
-#include "report/print_parameters.h"
-#include "screen_test_support.h"
+#include "stock_fixture.h"
 
 namespace {
 
@@ -29,20 +27,6 @@ Lines StoredFile() {
   for (const char* line : {"4", "Stock list", "", "by group", ""}) lines.push_back(line);
   return lines;
 }
-
-// Starts with three fields and three records, the defaults set, in a fresh directory.
-pc::HeadlessMachine& StartWithStock() {
-  pc::HeadlessMachine& machine = StartScreenTest();
-  EnterScratchDirectory();
-  MakeFile({{"ITEM", ""}, {"GROUP", ""}, {"QTY#", ""}},
-           {{"bolt", "A", "10"}, {"nut", "B", "5"}, {"screw", "A", "7"}});
-  currentFileName = "STOCK.DAR";
-  SetDefaultPrintParameters();
-  return machine;
-}
-
-// The error line's text (it starts at column 10, behind "... ").
-std::string ErrorLine() { return Trimmed(pc::TextAt(2, 10, 70)); }
 
 void ExpectDefaultColumns(int from) {
   for (int k = from; k <= 18; ++k) EXPECT_EQ(printColumns[k], k) << "slot " << k;
