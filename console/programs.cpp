@@ -193,7 +193,7 @@ bool OpenPrinterPath(const std::string& path) {
     if (Clock::now() - printer.lastProgress > kStallLimit) break;
     poll(nullptr, 0, kPollMilliseconds);
   }
-  Fail("LPT1 (" + path + ") cannot be opened: " + std::strerror(errno));
+  Fail(std::string("LPT1 cannot be opened: ") + std::strerror(errno));
   return false;
 }
 
@@ -218,7 +218,7 @@ bool StartPrinterCommand(const std::vector<std::string>& arguments) {
   if (!pid) {
     close(input[1]);
     close(output[0]);
-    Fail("The printer command " + arguments[0] + " could not be started: " + std::strerror(error));
+    Fail("Printer command " + arguments[0] + " not started: " + std::strerror(error));
     return false;
   }
   fcntl(input[1], F_SETFL, O_NONBLOCK);

@@ -278,18 +278,21 @@ TEST_F(ColumnReport, PrinterGetsTheSameBytes) {
 TEST_F(ColumnReport, PrinterFailuresAreTold) {
   struct Case {
     const char* lpt1;
+    const char* comspec;
     const char* message;
   };
   const Case cases[] = {
-      {"|echo out of paper >&2; exit 1", "Printer: out of paper"},
-      {"|exit 3", "The printer command failed"},
-      {"no-such-directory/lpt", "cannot be opened"},
+      {"|echo out of paper >&2; exit 1", nullptr, "Printer: out of paper"},
+      {"|exit 3", nullptr, "The printer command failed"},
+      {"|cat", "/no/such/shell", "Printer command /no/such/shell not started"},
+      {"no-such-directory/lpt", nullptr, "LPT1 cannot be opened: No such file or directory"},
   };
   for (const Case& c : cases) {
     SetUp();
     MakeStockFile();
     SetUpReport({{param::kWhere, 2}});
     ScopedVariable lpt("LPT1", c.lpt1);
+    ScopedVariable comspec("COMSPEC", c.comspec);
     EXPECT_FALSE(Print()) << c.lpt1;  // waits at Resume
     EXPECT_TRUE(RowHas(2, c.message)) << c.lpt1 << ": " << pc::RowText(2);
   }
