@@ -18,6 +18,7 @@
 
 #include "console/console.h"
 #include "console/pc/pc.h"
+#include "console/pc/terminal.h"
 
 namespace {
 
@@ -286,9 +287,11 @@ int RunProgram(const std::vector<std::string>& arguments) {
   std::optional<pid_t> pid = Start(arguments, -1, -1);
   int status = -1;
   if (pid) {
+    pc::SetRunningChild(*pid);
     int raw = 0;
     while (waitpid(*pid, &raw, 0) < 0 && errno == EINTR) {
     }
+    pc::SetRunningChild(0);
     status = ExitStatus(raw);
   }
   std::signal(SIGINT, oldInterrupt);
