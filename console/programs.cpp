@@ -114,6 +114,7 @@ struct Printer {
   std::string messageText;
   std::string pending;         // bytes not yet taken by the destination
   std::string failure;         // the first thing that went wrong, or empty
+  bool brokenPipe = false;     // the command stopped reading before the end
   Clock::time_point lastProgress;
 };
 
@@ -155,7 +156,11 @@ bool SendPending() {
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-    Fail(std::string("LPT1 could not be written: ") + std::strerror(errno));
+    // A command that stopped reading says why itself when it ends.
+    if (written < 0 && errno == EPIPE && printer.command > 0)
+      printer.brokenPipe = true;
+    else
+      Fail(std::string("LPT1 could not be written: ") + std::strerror(errno));
     CloseDescriptor(printer.fd);
     return false;
   }
@@ -201,6 +206,9 @@ bool OpenPrinterPath(const std::string& path) {
 // A printer command with a pipe into its input; its output goes into a second
 // pipe, so it never writes over the screen and a failure can be told.
 bool StartPrinterCommand(const std::vector<std::string>& arguments) {
+  // A command that ends before it has read everything makes the write fail
+  // (and be told); it must never end the program.
+  std::signal(SIGPIPE, SIG_IGN);
   int input[2], output[2];
   if (pipe2(input, O_CLOEXEC) != 0) {
     Fail(std::string("LPT1: ") + std::strerror(errno));
@@ -341,6 +349,7 @@ std::string ClosePrinter() {
   CloseDescriptor(printer.fd);
   FinishPrinterCommand();
   CloseDescriptor(printer.messages);
+  if (printer.brokenPipe) Fail("The printer command did not take everything");
   std::string failure = printer.failure;
   printer = Printer{};
   return failure;
