@@ -170,7 +170,7 @@ void ShowQuickLook() {
   ShowPrintScreen();
 }
 
-// The line of "REC" or "---" and one text or number per column.
+// The first column of a line: the margin and "REC" or "---" in the 3-wide template.
 std::string RecordNumberColumn(const std::string& text) { return MarginBlanks() + FormatText(columnTextFormat[0], text); }
 
 }  // namespace
