@@ -1,9 +1,6 @@
 // LoadPrintParameters over arbitrary bytes, with an open file of three fields.
 // Whatever it reads, the tables hold only what the open file can use, and what
 // it keeps saves to a file that loads back the same without a message.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -11,6 +8,7 @@
 #include "console/pc/headless.h"
 #include "core/program_reset.h"
 #include "core/state.h"
+#include "fuzz/scratch_directory.h"
 #include "report/print_parameters.h"
 
 namespace {
@@ -51,11 +49,7 @@ void Load(pc::HeadlessMachine& machine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  char shm[] = "/dev/shm/darv-fuzz-XXXXXX";
-  char tmp[] = "/tmp/darv-fuzz-XXXXXX";
-  char* dir = mkdtemp(shm);
-  if (!dir) dir = mkdtemp(tmp);
-  if (!dir || chdir(dir) != 0) abort();
+  EnterFuzzScratchDirectory();
   return 0;
 }
 

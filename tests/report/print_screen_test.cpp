@@ -148,6 +148,13 @@ TEST(ChangeParameter, ATitleIsTypedWholeAndShownCut) {
   EXPECT_TRUE(Reversed(17, 51));
   EXPECT_TRUE(Reversed(17, 80 - 1));
   EXPECT_EQ(pc::TextAt(2, 80, 1), kV);  // the message line's border is whole again
+
+  // Sixty characters are taken, though the line has room to show only the first 57.
+  const std::string typed = std::string(30, 'a') + std::string(35, 'b');
+  machine.Type(typed + "\r");
+  EXPECT_TRUE(RunUntilScriptEnds([] { ChangeParameter(15); }));
+  EXPECT_EQ(reportTitles[4], typed.substr(0, 60));
+  EXPECT_EQ(pc::TextAt(2, 80, 1), kV);
 }
 
 TEST(ChangeColumnOrder, TakesFieldsUntilABlankEntry) {
