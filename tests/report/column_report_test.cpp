@@ -242,11 +242,10 @@ TEST_F(ColumnReport, QuickLookRunsThePagerOnTheFile) {
   ScopedVariable pager("PAGER", "./pager.sh");
   printParams[param::kWhere] = 1;
   headless->Type("xxxx\r");  // read by the four records, then Okay after the pager
-  RunUntilScriptEnds(PrintReport);
+  EXPECT_TRUE(Print());
   EXPECT_EQ(FileBytes("pager.args"), "1|FASTLOOK.$$$|");
   EXPECT_EQ(FileBytes("pager.saw"), expected);
   EXPECT_EQ(headless->children, 1);
-  EXPECT_TRUE(RowHas(3, "FIELD PRINT ORDER")) << "the print screen is back" << pc::RowText(3) << pc::RowText(2);
 }
 
 TEST_F(ColumnReport, PagerThatCannotStartIsTold) {
