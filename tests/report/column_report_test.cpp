@@ -162,6 +162,8 @@ TEST_F(ColumnReport, SortKeysAndTheOpenFileNameInTheHeading) {
   ASSERT_TRUE(Print());
   EXPECT_EQ(ReportLines()[0],
             "REPORT AS OF 03-07-2026 AT 09:05:30  :  FILENAME IS STOCK.DAR  :  SORTED by:  GROUP within ITEM");
+  EXPECT_EQ(pc::TextAt(1, 70, 7), "PRINTED");
+  EXPECT_EQ(pc::AttributeAt(1, 70), 0x70) << "in reverse colours";
 }
 
 // Each refusal shows its message and writes nothing.
