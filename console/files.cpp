@@ -218,15 +218,6 @@ OpenTextFile* FileFor(int number, bool forReading) {
   return file;
 }
 
-// Bytes to an output file; a failure is trapped once and marks the file, so
-// its close keeps the old file.
-void WriteBytes(OpenTextFile& file, const std::string& bytes) {
-  if (std::fwrite(bytes.data(), 1, bytes.size(), file.stream) != bytes.size()) {
-    file.writeFailed = true;
-    TrapErrno();
-  }
-}
-
 // The next byte of an input file, or EOF at its end (a byte 26 ends it too).
 int NextByte(OpenTextFile& file) {
   if (file.atEnd) return EOF;
@@ -377,7 +368,9 @@ std::string ReadLine(int number) {
   return line;
 }
 
-void PrintTo(int number, const std::string& text) {
+void PrintTo(int number, const std::string& text) { WriteTo(number, text + "\r\n"); }
+
+void WriteTo(int number, const std::string& bytes) {
   ioOk = -1;
   OpenTextFile* file = FileFor(number, false);
   if (!file) return;
@@ -385,14 +378,17 @@ void PrintTo(int number, const std::string& text) {
     ioOk = 0;  // told once already; the old file stays
     return;
   }
-  WriteBytes(*file, text + "\r\n");
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file->stream) != bytes.size()) {
+    file->writeFailed = true;
+    TrapErrno();
+  }
 }
 
 int WriteWholeFile(const std::string& name, const std::string& bytes) {
   constexpr int kWholeFile = -1;  // a number no caller of the file routines uses
   if (OpenFile(name, kWholeFile, "O") == 0) return ioOk;
   FileGuard unfinished(kWholeFile);
-  WriteBytes(*FileOfNumber(kWholeFile), bytes);
+  WriteTo(kWholeFile, bytes);
   if (ioOk != 0) CloseFile(kWholeFile);
   return ioOk;
 }
