@@ -1,10 +1,7 @@
-// LoadDatabase over arbitrary bytes, as a Load (first byte even) or as a Merge
-// behind three records (odd). A refused file must leave memory exactly as it
-// was; an accepted one keeps the tables in bounds and saves back to a file that
-// reads the same.
-#include <stdlib.h>
-#include <unistd.h>
-
+// LoadDatabase over arbitrary bytes, as a Load and as a Merge behind three
+// records (so any .DAR file is a seed as it stands). A refused file must leave
+// memory exactly as it was; an accepted one keeps the tables in bounds and saves
+// back to a file that reads the same.
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -15,6 +12,7 @@
 #include "core/database_file.h"
 #include "core/program_reset.h"
 #include "core/state.h"
+#include "fuzz/fuzz_scratch.h"
 #include "tests/core/database_snapshot.h"
 
 namespace {
@@ -43,32 +41,17 @@ bool Read(const std::string& name, int base, pc::HeadlessMachine& machine) {
   return LoadDatabase(name);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // In memory when it can be: every accepted input is saved (and synced) once.
-  char shm[] = "/dev/shm/darv-fuzz-XXXXXX";
-  char tmp[] = "/tmp/darv-fuzz-XXXXXX";
-  char* dir = mkdtemp(shm);
-  if (!dir) dir = mkdtemp(tmp);
-  if (!dir || chdir(dir) != 0) abort();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
+// One read of FUZZ.DAR, after a fresh start (and the three records of a merge).
+void ReadAsLoadOrMerge(bool merge) {
   pc::HeadlessMachine& machine = pc::InstallHeadless();
   pc::ResetVideo();
   ResetProgramState();
-  bool merge = data[0] & 1;
   if (merge) FillBase();
-  std::ofstream("FUZZ.DAR", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data + 1), static_cast<std::streamsize>(size - 1));
 
   DatabaseSnapshot before = TakeSnapshot();
   if (!Read("FUZZ.DAR", merge ? recordCount : 0, machine)) {
     Require(TakeSnapshot() == before);
-    return 0;
+    return;
   }
   Require(recordCount >= mergeBase && recordCount <= kMaxRecords);
   Require(fieldCount >= 0 && fieldCount <= kMaxFields);
@@ -83,5 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(SaveDatabase("COPY.DAR"));
   Require(Read("COPY.DAR", 0, machine));
   Require(TakeSnapshot() == loaded);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // In memory when the runner gives it: every accepted input is saved (and synced) twice.
+  EnterFuzzScratchDirectory();
+  std::ofstream("FUZZ.DAR", std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  ReadAsLoadOrMerge(false);
+  ReadAsLoadOrMerge(true);
   return 0;
 }

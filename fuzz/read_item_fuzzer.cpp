@@ -1,23 +1,19 @@
 // ReadItem and ReadLine over arbitrary file bytes: every read ends, consumes
 // input, and never hands back a line end or a byte 26 inside an item.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "console/console.h"
+#include "fuzz/fuzz_scratch.h"
 
 namespace {
 
-std::string InputPath() {
-  static const std::string path = "/tmp/read_item_fuzzer." + std::to_string(::getpid());
-  return path;
-}
+constexpr char kInput[] = "IN.TXT";
 
 bool WriteInput(const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen(InputPath().c_str(), "wb");
+  std::FILE* f = std::fopen(kInput, "wb");
   if (!f) return false;
   bool good = std::fwrite(data, 1, size, f) == size;
   return std::fclose(f) == 0 && good;
@@ -25,7 +21,7 @@ bool WriteInput(const uint8_t* data, size_t size) {
 
 // Reads to the end; at most one read per byte and one for the end.
 void ReadToEnd(std::string (*read)(int), size_t size) {
-  if (OpenFile(InputPath(), 5, "I") != -1) __builtin_trap();
+  if (OpenFile(kInput, 5, "I") != -1) __builtin_trap();
   for (size_t reads = 0;; ++reads) {
     if (reads > size + 1) __builtin_trap();
     std::string item = read(5);
@@ -42,9 +38,9 @@ void ReadToEnd(std::string (*read)(int), size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  EnterFuzzScratchDirectory();
   if (!WriteInput(data, size)) return 0;
   ReadToEnd(ReadItem, size);
   ReadToEnd(ReadLine, size);
-  ::unlink(InputPath().c_str());
   return 0;
 }
