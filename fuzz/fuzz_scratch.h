@@ -1,25 +1,26 @@
-// A fuzz target's own empty directory under the temp folder (TMPDIR; the fuzz
-// runner gives each target one of its own), entered on the first call and
-// removed when the target exits.
+// Files of a fuzz target in its own empty directory under the temp folder
+// (TMPDIR; the fuzz runner gives each target one of its own). The directory is
+// made on the first call and removed when the target exits. The current
+// directory stays where it is, so corpus paths given relative to it still work.
 #pragma once
 
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-inline const std::string& EnterFuzzScratchDirectory() {
-  static std::string path;
-  if (!path.empty()) return path;
-  std::string pattern = (std::filesystem::temp_directory_path() / "darv-fuzz-XXXXXX").string();
-  if (!::mkdtemp(pattern.data()) || ::chdir(pattern.c_str()) != 0) std::abort();
-  path = pattern;
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::current_path("/", ignored);
-    std::filesystem::remove_all(path, ignored);
-  });
-  return path;
+// The full path of the named file in the target's directory.
+inline std::string FuzzScratchFile(const std::string& name) {
+  static std::string directory;
+  if (directory.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "darv-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    directory = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(directory, ignored);
+    });
+  }
+  return directory + "/" + name;
 }

@@ -29,8 +29,8 @@ std::vector<std::string> ExpectedLines(const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnterFuzzScratchDirectory();
-  std::FILE* f = std::fopen("REPORT.LIS", "wb");
+  static const std::string path = FuzzScratchFile("REPORT.LIS");
+  std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   bool written = std::fwrite(data, 1, size, f) == size;
   if (std::fclose(f) != 0 || !written) return 0;
@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // The last line is the one the end of the file cuts short (empty after a final line feed).
   std::vector<std::string> expected = ExpectedLines(data, size);
   std::string line;
-  darvrun::ReadTextLine("  report.lis", line);
+  // Leading blanks are skipped and the name is matched without regard to case.
+  static const std::string name = "  " + path.substr(0, path.rfind('/')) + "/report.lis";
+  darvrun::ReadTextLine(name, line);
   for (size_t n = 0; n < expected.size(); ++n) {
     if (n > 0) darvrun::ReadTextLine("", line);
     if (line != expected[n] || darvrun::textEndOfFile != (n + 1 == expected.size())) std::abort();

@@ -41,7 +41,7 @@ bool Read(const std::string& name, int base, pc::HeadlessMachine& machine) {
   return LoadDatabase(name);
 }
 
-// One read of FUZZ.DAR, after a fresh start (and the three records of a merge).
+// One read of the input file, after a fresh start (and the three records of a merge).
 void ReadAsLoadOrMerge(bool merge) {
   pc::HeadlessMachine& machine = pc::InstallHeadless();
   pc::ResetVideo();
@@ -49,7 +49,7 @@ void ReadAsLoadOrMerge(bool merge) {
   if (merge) FillBase();
 
   DatabaseSnapshot before = TakeSnapshot();
-  if (!Read("FUZZ.DAR", merge ? recordCount : 0, machine)) {
+  if (!Read(FuzzScratchFile("FUZZ.DAR"), merge ? recordCount : 0, machine)) {
     Require(TakeSnapshot() == before);
     return;
   }
@@ -63,8 +63,8 @@ void ReadAsLoadOrMerge(bool merge) {
   DatabaseSnapshot loaded = TakeSnapshot();
   for (auto& [position, text] : loaded.cells) std::replace(text.begin(), text.end(), '"', '\'');
   for (auto& text : loaded.formulas) std::replace(text.begin(), text.end(), '"', '\'');
-  Require(SaveDatabase("COPY.DAR"));
-  Require(Read("COPY.DAR", 0, machine));
+  Require(SaveDatabase(FuzzScratchFile("COPY.DAR")));
+  Require(Read(FuzzScratchFile("COPY.DAR"), 0, machine));
   Require(TakeSnapshot() == loaded);
 }
 
@@ -72,8 +72,7 @@ void ReadAsLoadOrMerge(bool merge) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // In memory when the runner gives it: every accepted input is saved (and synced) twice.
-  EnterFuzzScratchDirectory();
-  std::ofstream("FUZZ.DAR", std::ios::binary | std::ios::trunc)
+  std::ofstream(FuzzScratchFile("FUZZ.DAR"), std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   ReadAsLoadOrMerge(false);
   ReadAsLoadOrMerge(true);

@@ -10,10 +10,13 @@
 
 namespace {
 
-constexpr char kInput[] = "IN.TXT";
+const std::string& InputPath() {
+  static const std::string path = FuzzScratchFile("IN.TXT");
+  return path;
+}
 
 bool WriteInput(const uint8_t* data, size_t size) {
-  std::FILE* f = std::fopen(kInput, "wb");
+  std::FILE* f = std::fopen(InputPath().c_str(), "wb");
   if (!f) return false;
   bool good = std::fwrite(data, 1, size, f) == size;
   return std::fclose(f) == 0 && good;
@@ -21,7 +24,7 @@ bool WriteInput(const uint8_t* data, size_t size) {
 
 // Reads to the end; at most one read per byte and one for the end.
 void ReadToEnd(std::string (*read)(int), size_t size) {
-  if (OpenFile(kInput, 5, "I") != -1) __builtin_trap();
+  if (OpenFile(InputPath(), 5, "I") != -1) __builtin_trap();
   for (size_t reads = 0;; ++reads) {
     if (reads > size + 1) __builtin_trap();
     std::string item = read(5);
@@ -38,7 +41,6 @@ void ReadToEnd(std::string (*read)(int), size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  EnterFuzzScratchDirectory();
   if (!WriteInput(data, size)) return 0;
   ReadToEnd(ReadItem, size);
   ReadToEnd(ReadLine, size);

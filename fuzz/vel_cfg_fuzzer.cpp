@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "console/console.h"
 #include "console/pc/headless.h"
@@ -19,9 +20,10 @@ void Require(bool condition) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = (::setenv("VEL", EnterFuzzScratchDirectory().c_str(), 1), true);
+  static const std::string path = FuzzScratchFile("VEL.CFG");
+  static bool ready = (::setenv("VEL", path.substr(0, path.rfind('/')).c_str(), 1), true);
   (void)ready;
-  std::FILE* f = std::fopen("VEL.CFG", "wb");
+  std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return 0;
   bool written = std::fwrite(data, 1, size, f) == size;
   if (std::fclose(f) != 0 || !written) return 0;
