@@ -13,9 +13,6 @@
 
 namespace {
 
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 struct Tables {
   int16_t columns[kMaxFields + 1];
@@ -49,7 +46,7 @@ void Load(pc::HeadlessMachine& machine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  EnterFuzzDirectory();
+  EnterFuzzScratchDirectory();
   return 0;
 }
 

@@ -3,8 +3,6 @@
 #include "core/database_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <vector>
@@ -268,18 +266,16 @@ TEST_F(DatabaseFileTest, AFailedSaveKeepsTheOldFile) {
   FillGoldenDatabase();
 
   // A full disk: writes past 64 bytes fail.
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  machine->Type("\r");  // the console's own report of the failed write
-  std::string shown = ErrorShownBy([] { SaveDatabase("OLD.DAR"); });
-  machine->Type("\r\r");
-  bool saved64 = SaveDatabase("OLD.DAR");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, oldSignal);
+  std::string shown;
+  bool saved64 = true;
+  {
+    FileSizeLimit limit(64);
+    ASSERT_TRUE(limit.active());
+    machine->Type("\r");  // the console's own report of the failed write
+    shown = ErrorShownBy([] { SaveDatabase("OLD.DAR"); });
+    machine->Type("\r\r");
+    saved64 = SaveDatabase("OLD.DAR");
+  }
   EXPECT_NE(shown.find("ERROR: OLD.DAR"), std::string::npos);
   EXPECT_FALSE(saved64);
   EXPECT_EQ(FileBytes("OLD.DAR"), old);
