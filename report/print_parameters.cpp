@@ -1,6 +1,7 @@
 #include "report/print_parameters.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 
@@ -29,9 +30,18 @@ namespace {
 
 // The digits of |value| rounded to `decimals` places, with the point: "1234.50", "0.25".
 std::string UnsignedDigits(double magnitude, int decimals) {
-  double scaled = std::round(magnitude * std::pow(10.0, decimals));
+  static constexpr double kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000};
+  double scale = decimals < 6 ? kPowersOfTen[decimals] : std::pow(10.0, decimals);
+  double scaled = std::round(magnitude * scale);
   char buffer[400];
-  std::snprintf(buffer, sizeof buffer, "%.0f", scaled);
+  // A whole number below 2^64 converts exactly as an integer, and far faster
+  // than through the formatted print, which takes the rest.
+  if (scaled < 18446744073709551616.0) {
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<uint64_t>(scaled)).ptr;
+    *end = '\0';
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.0f", scaled);
+  }
   std::string digits = buffer;
   if (decimals == 0) return digits;
   if (static_cast<int>(digits.size()) <= decimals)
