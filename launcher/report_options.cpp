@@ -241,7 +241,9 @@ void ViewReport() {
   std::string line;
   ReadTextLine(kReportFile, line);
   for (;;) {
-    WriteScreenText(line.substr(0, kShownWidth) + kNewLine);
+    // The line ends at its line feed even when a zero byte ends its text early.
+    WriteScreenText(line.substr(0, kShownWidth));
+    WriteScreenText(kNewLine);
     if (++lineCounter > kPageLines) {
       WriteScreenText(std::string(kNewLine) + "[ENTER] for more, [ESC] to cancel .. ");
       int key = ReadKeyCode();

@@ -70,6 +70,7 @@ TEST(ViewReport, ShowsTheReport23LinesAPage) {
       {"long line cut", std::string(100, 'L') + "\nnext\n", {'x'}, std::string(79, 'L') + "\nnext\n" + kEndPrompt},
       {"last line without line feed", "a\nb", {'x'}, "a\n" + kEndPrompt},
       {"only line without line feed", "b", {'x'}, "b\n" + kEndPrompt},
+      {"a zero byte ends the text, not the line", std::string("a\0b\nnext\n", 9), {'x'}, "a\nnext\n" + kEndPrompt},
       {"empty report", "", {'x'}, "\n" + kEndPrompt},
       {"no report", std::nullopt, {'x'}, "\n" + kEndPrompt},
   };
