@@ -132,8 +132,11 @@ std::vector<std::string> InterpreterArguments(const std::vector<std::string>& co
   if (command.empty() || Upper(command[0]) == "CLS") return {};
   std::string interpreter = CommandInterpreterPath();
   if (EndsWith(Upper(command[0]), ".BAT")) {
-    std::vector<std::string> arguments{interpreter};
-    arguments.insert(arguments.end(), command.begin(), command.end());
+    // A relative path goes in as "./..." so that one beginning with "-" is never
+    // taken for an option of the interpreter.
+    std::string script = command[0][0] == '/' ? command[0] : "./" + command[0];
+    std::vector<std::string> arguments{interpreter, script};
+    arguments.insert(arguments.end(), command.begin() + 1, command.end());
     return arguments;
   }
   std::string line;

@@ -26,7 +26,8 @@ std::string CommandInterpreterPath();
 std::vector<std::string> ProgramCandidates(std::string_view name);
 
 // The argument list that has the interpreter run a PC command (its words as
-// given): a batch file is the interpreter's one script argument; PRINT becomes
+// given): a batch file is the interpreter's one script argument (a relative
+// path as "./path", never an option); PRINT becomes
 // `lp` with the same arguments; anything else runs through the interpreter's
 // "-c" with every word quoted. CLS is not handed over (the launcher clears the
 // screen itself), so it gives an empty list.
