@@ -23,15 +23,28 @@ class ByteSource {
   virtual bool Ended() const = 0;
 };
 
-// How long the decoder waits after ESC for the rest of a key's sequence.
+// How long the decoder waits after ESC for the rest of a key's sequence, unless
+// ESCDELAY says otherwise.
 constexpr std::chrono::milliseconds kEscapeWait{50};
+// The wait between the bytes of a terminal's control string (its reply to a
+// colour or clipboard query), which may come in pieces.
+constexpr std::chrono::milliseconds kControlStringWait{500};
+
+// The wait that the value of ESCDELAY (milliseconds) gives: kEscapeWait when it
+// is unset or no number, at most ten seconds.
+std::chrono::milliseconds EscapeWaitFrom(const char* value);
+void SetEscapeWait(std::chrono::milliseconds wait);
 
 // Reads one keystroke from terminal input: the terminal's sequences for cursor,
 // editing and function keys (xterm, VT220, rxvt, Linux console) and Alt with a
 // letter or digit become scan code times 256; UTF-8 becomes CP437 (characters
-// outside it are dropped); unknown sequences are swallowed whole. kEndOfInput
-// when the input has ended.
+// outside it are dropped); unknown sequences, and the control strings a
+// terminal sends (OSC, DCS, APC, PM, SOS), are swallowed whole however long.
+// kEndOfInput when the input has ended.
 int DecodeKey(ByteSource& source);
+// The keystroke that the byte read begins; 0 when it began a sequence that was
+// swallowed or a character outside CP437.
+int DecodeKeyFrom(uint8_t first, ByteSource& source);
 
 // The keys the launcher reads.
 class Keyboard {
