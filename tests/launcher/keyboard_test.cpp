@@ -92,6 +92,30 @@ class SlowInput : public ByteSource {
   size_t next_ = 0;
 };
 
+TEST(DecodeKey, WaitsAfterEscapeAsLongAsEscdelaySays) {
+  struct Case {
+    const char* escdelay;
+    std::vector<int> keys;  // of ESC, then "[A" 120 ms later
+  };
+  const Case cases[] = {
+      {nullptr, {27, '[', 'A'}},
+      {"", {27, '[', 'A'}},
+      {"x5", {27, '[', 'A'}},
+      {"100", {27, '[', 'A'}},
+      {"200", {Scan(72)}},
+  };
+  for (const Case& c : cases) {
+    SetEscapeWait(EscapeWaitFrom(c.escdelay));
+    SlowInput input({{0, 0x1b}, {120, '['}, {0, 'A'}});
+    std::vector<int> keys;
+    for (int key; (key = DecodeKey(input)) != kEndOfInput;) keys.push_back(key);
+    EXPECT_EQ(keys, c.keys) << "ESCDELAY=" << (c.escdelay ? c.escdelay : "(unset)");
+  }
+  SetEscapeWait(kEscapeWait);
+  EXPECT_EQ(EscapeWaitFrom("0"), std::chrono::milliseconds(0));
+  EXPECT_EQ(EscapeWaitFrom("99999999999"), kEscapeWait);
+}
+
 TEST(DecodeKey, SwallowsATerminalReplyThatComesInPieces) {
   SlowInput reply({{0, 0x1b}, {0, ']'}, {0, '1'}, {0, '1'}, {300, ';'}, {0, '1'}, {0, 0x07}, {0, 'e'}});
   EXPECT_EQ(DecodeKey(reply), 'e');
