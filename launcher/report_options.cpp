@@ -153,7 +153,15 @@ bool IsPrinterPort(std::string_view name) {
          name[3] <= '3';
 }
 
-std::optional<Destination> OpenDestination(std::string_view name) {
+bool SameFile(int a, int b) {
+  struct stat first {}, second {};
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// The destination is emptied only once it is known not to be the source itself
+// (through another name or a link).
+std::optional<Destination> OpenDestination(std::string_view name, int source) {
   std::string path(name);
   if (IsPrinterPort(name)) {
     std::string setting = GetEnvironmentValue(name);
@@ -168,9 +176,20 @@ std::optional<Destination> OpenDestination(std::string_view name) {
     }
     path = setting;
   }
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
   if (fd < 0) {
     ShowFailure(errno, true);
+    return std::nullopt;
+  }
+  if (SameFile(fd, source)) {
+    close(fd);
+    ShowErrorText("File cannot be copied onto itself");
+    return std::nullopt;
+  }
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(fd, 0) != 0) {
+    ShowFailure(errno, true);
+    close(fd);
     return std::nullopt;
   }
   return Destination{fd, std::nullopt};
@@ -307,7 +326,7 @@ void CopyFileTo(std::string_view source, std::string_view destination) {
     ShowFailure(errno, false);
     return;
   }
-  std::optional<Destination> to = OpenDestination(destination);
+  std::optional<Destination> to = OpenDestination(destination, from);
   if (to) {
     int error = CopyBytes(from, to->fd, buffer);
     if (error) ShowFailure(error, false);

@@ -179,6 +179,19 @@ TEST_F(ReportOptions, CopiesTheReportToThePrinterPortsByteForByte) {
   EXPECT_NE(screen.transcript.find("<18,22><key>1\n"), std::string::npos);
 }
 
+TEST_F(ReportOptions, RefusesToCopyTheReportOntoItself) {
+  const std::string report = "keep me\n";
+  WriteBytes("REPORT.LIS", report);
+  fs::create_symlink("REPORT.LIS", "link.lis");
+  Environment lpt1("LPT1", "./REPORT.LIS");
+  Environment lpt2("LPT2", (scratch.path / "link.lis").string());
+  Environment lpt3("LPT3", "REPORT.LIS");
+  EXPECT_EQ(Run({'1', '2', '3', 'e'}), BoxChoice::Exit);
+  EXPECT_EQ(ReadBytes("REPORT.LIS"), report);
+  for (int copy = 1; copy <= 3; ++copy)
+    EXPECT_EQ(keyboard->screens[copy][20], "*** ERROR ***  File cannot be copied onto itself") << "LPT" << copy;
+}
+
 TEST_F(ReportOptions, CopiesNothingWithoutAReport) {
   Environment lpt1("LPT1", (scratch.path / "lpt1.out").string());
   EXPECT_EQ(Run({'1', 'e'}), BoxChoice::Exit);
