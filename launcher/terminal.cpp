@@ -30,10 +30,19 @@ struct TerminalState {
 
 TerminalState terminal;
 
+// Waits until the descriptor is ready; false when poll itself fails.
+bool AwaitReady(int fd, short events, int timeout) {
+  pollfd ready{fd, events, 0};
+  int got = poll(&ready, 1, timeout);
+  return got >= 0 || errno == EINTR;
+}
+
+// A terminal set to non-blocking mode (by whoever started us) is waited for.
 void WriteAll(const char* bytes, size_t size) {
   while (size > 0) {
     ssize_t written = write(STDOUT_FILENO, bytes, size);
     if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && AwaitReady(STDOUT_FILENO, POLLOUT, -1)) continue;
     if (written <= 0) return;
     bytes += written;
     size -= static_cast<size_t>(written);
@@ -98,8 +107,13 @@ class StandardInput : public ByteSource {
       if (ready == 0 || (ready < 0 && errno == EINTR)) return std::nullopt;
     }
     ssize_t got;
-    do got = read(STDIN_FILENO, buffer_, sizeof buffer_);
-    while (got < 0 && errno == EINTR);
+    for (;;) {
+      got = read(STDIN_FILENO, buffer_, sizeof buffer_);
+      if (got < 0 && errno == EINTR) continue;
+      // Non-blocking input: nothing typed yet is no end of input.
+      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && AwaitReady(STDIN_FILENO, POLLIN, -1)) continue;
+      break;
+    }
     if (got <= 0) {
       ended_ = true;
       return std::nullopt;

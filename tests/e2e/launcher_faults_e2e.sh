@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# darvrun under faults: blocked printers, signals, odd terminals and key floods,
+# around a stand-in main program that waits for a "go" file, notes its pid and
+# leaves report.src as REPORT.LIS.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+cd "$E2E_DIR"
+cat > darv <<'SCRIPT'
+#!/bin/sh
+echo $$ > darv.pid
+while [ ! -e go ]; do sleep 0.05; done
+rm -f go
+printf '\033[H\033[2JSTAND-IN DARV\n'
+if [ -e report.src ]; then cp report.src REPORT.LIS; fi
+SCRIPT
+# Runs darvrun (through the wrapper in $WRAP, if any) with the terminal's
+# settings noted before and after.
+cat > run.sh <<SCRIPT
+#!/bin/sh
+stty -g > stty.before
+\$WRAP sh -c 'echo \$\$ > darvrun.pid; exec "$DARV_BUILD/darvrun"'
+echo "status=\$?" > status
+stty -g > stty.after
+SCRIPT
+# Sets the terminal's file to non-blocking mode, then runs the command.
+cat > nonblocking <<'SCRIPT'
+#!/usr/bin/perl
+use Fcntl;
+fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die "fcntl: $!";
+exec @ARGV;
+SCRIPT
+chmod +x darv run.sh nonblocking
+for i in $(seq 1 30); do echo "report line $i"; done > report.src
+
+wait_file() { local i; for ((i = 0; i < 200; i++)); do [ -e "$1" ] && return 0; sleep 0.05; done; echo "no file $1" >&2; return 1; }
+# eventually COMMAND...: true once the command succeeds within five seconds.
+eventually() { local i; for ((i = 0; i < 100; i++)); do "$@" && return 0; sleep 0.05; done; return 1; }
+row_is() { [ "$(e2e_row "$1")" = "$2" ]; }
+row_has() { e2e_row "$1" | grep -qF -- "$2"; }
+screen_has() { e2e_screen | grep -qF -- "$1"; }
+screen_lacks() { ! screen_has "$1"; }
+alive() { kill -0 "$1" 2>/dev/null; }
+gone() { ! alive "$1"; }
+# start_box [VAR=VALUE...]: a new session of run.sh with the settings given, up to the box.
+start_box() {
+  rm -f status stty.before stty.after darvrun.pid darv.pid go
+  e2e_tmux kill-session -t t 2>/dev/null || true
+  e2e_start "${COLS:-80}" "${ROWS:-25}" env "$@" ./run.sh
+  wait_file darv.pid
+  touch go
+  e2e_wait_for "REPORT OPTIONS:"
+}
+ARROWS="║                │>>   <<│                                                    ║"
+
+# --- Standard input set to non-blocking: the box waits for a key all the same.
+start_box WRAP=./nonblocking
+e2e_keys v
+e2e_check "non-blocking input: the box waits and takes the key" e2e_wait_for "[ENTER] for more, [ESC] to cancel .." 3
+e2e_keys Escape
+e2e_wait_for "REPORT OPTIONS:"
+e2e_keys e
+e2e_check "non-blocking input: E ends the launcher" eventually grep -qsx status=0 status
+
+e2e_finish
