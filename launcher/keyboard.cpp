@@ -1,6 +1,9 @@
 #include "launcher/keyboard.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -206,10 +209,35 @@ int DecodeKey(ByteSource& source) {
 }
 
 int Keyboard::ReadKeyCode() {
-  if (!pending_) return NextKey();
-  int key = *pending_;
-  pending_.reset();
+  if (pending_) {
+    int key = *pending_;
+    pending_.reset();
+    return key;
+  }
+  int key = NextKey();
+  if (key == kBreakKey || key == kEndOfInput) throw LauncherBreak{};
   return key;
+}
+
+WaitEnd Keyboard::WaitFor(int fd, short events, std::optional<KeyClock::time_point> deadline) {
+  if (pending_) {
+    int key = *pending_;
+    pending_.reset();
+    return {WaitEnd::Key, key};
+  }
+  if (std::optional<int> key = TypedKey()) return {WaitEnd::Key, *key};
+  if (fd < 0 && !deadline) return {WaitEnd::Key, NextKey()};
+  for (;;) {
+    int timeout = -1;
+    if (deadline) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyClock::now());
+      timeout = static_cast<int>(std::max<int64_t>(left.count(), 0));
+    }
+    pollfd ready{fd, events, 0};
+    int got = poll(&ready, fd >= 0 ? 1 : 0, timeout);
+    if (got > 0) return {WaitEnd::Ready};
+    if (got == 0 || errno != EINTR) return {WaitEnd::TimedOut};
+  }
 }
 
 int Keyboard::ReadCharacter() {
@@ -220,6 +248,20 @@ int Keyboard::ReadCharacter() {
 }
 
 void SetKeyboard(Keyboard& keyboard) { currentKeyboard = &keyboard; }
+
+bool HasKeyboard() { return currentKeyboard != nullptr; }
+
+WaitEnd WaitForKeyOr(int fd, short events, std::optional<KeyClock::time_point> deadline) {
+  return currentKeyboard->WaitFor(fd, events, deadline);
+}
+
+void DropKeysUntil(KeyClock::time_point deadline) {
+  for (;;) {
+    WaitEnd end = WaitForKeyOr(-1, 0, deadline);
+    if (end.what != WaitEnd::Key) return;
+    if (end.key == kBreakKey || end.key == kEndOfInput) throw LauncherBreak{};
+  }
+}
 
 int ReadKeyCode() { return currentKeyboard->ReadKeyCode(); }
 

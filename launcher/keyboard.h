@@ -46,18 +46,33 @@ int DecodeKey(ByteSource& source);
 // swallowed or a character outside CP437.
 int DecodeKeyFrom(uint8_t first, ByteSource& source);
 
+using KeyClock = std::chrono::steady_clock;
+
+// What ended a wait on the keyboard and on something else.
+struct WaitEnd {
+  enum What { Key, Ready, TimedOut };
+  What what;
+  int key = 0;  // the key typed, kBreakKey and kEndOfInput included
+};
+
 // The keys the launcher reads.
 class Keyboard {
  public:
   virtual ~Keyboard() = default;
+  // Throws LauncherBreak on Ctrl+C and at the end of input.
   int ReadKeyCode();
   // One character code, as the PC's single read: an extended key gives 0 here
   // and stays pending for the next read (which no box option accepts).
   int ReadCharacter();
+  // Waits until a key is typed, until `fd` (unless it is -1) is ready for the
+  // poll events, or until the deadline passes (no deadline: no limit).
+  virtual WaitEnd WaitFor(int fd, short events, std::optional<KeyClock::time_point> deadline);
 
  protected:
-  // The next keystroke; throws LauncherBreak on Ctrl+C and at the end of input.
+  // The next keystroke, waited for; kBreakKey and kEndOfInput as they come.
   virtual int NextKey() = 0;
+  // A keystroke already typed, taken without waiting.
+  virtual std::optional<int> TypedKey() { return std::nullopt; }
 
  private:
   std::optional<int> pending_;
@@ -68,7 +83,12 @@ class Keyboard {
 struct LauncherBreak {};
 
 void SetKeyboard(Keyboard& keyboard);
+bool HasKeyboard();
 int ReadKeyCode();
 int ReadCharacter();
+WaitEnd WaitForKeyOr(int fd, short events, std::optional<KeyClock::time_point> deadline);
+// Waits until the deadline, dropping the keys typed meanwhile; Ctrl+C (and the
+// end of input) ends the launcher at once.
+void DropKeysUntil(KeyClock::time_point deadline);
 
 }  // namespace darvrun

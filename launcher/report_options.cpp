@@ -10,7 +10,6 @@
 #include <cstring>
 #include <new>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "launcher/files.h"
@@ -370,10 +369,11 @@ void WaitSecondTicks(int count) {
     secondTickWait(count);
     return;
   }
-  FlushTerminal();
   using namespace std::chrono;
-  for (int tick = 0; tick < count; ++tick)
-    std::this_thread::sleep_until(floor<seconds>(system_clock::now()) + seconds(1));
+  for (int tick = 0; tick < count; ++tick) {
+    auto untilTick = floor<seconds>(system_clock::now()) + seconds(1) - system_clock::now();
+    DropKeysUntil(KeyClock::now() + untilTick);
+  }
 }
 
 void SetSecondTickWait(std::function<void(int)> wait) { secondTickWait = std::move(wait); }

@@ -41,7 +41,9 @@ void ShowSystemError(int code);
 // The same for a failure that has no DOS code.
 void ShowErrorText(std::string_view text);
 
-// Waits until the seconds of the time of day have changed `count` times.
+// Waits until the seconds of the time of day have changed `count` times. Keys
+// typed meanwhile are dropped (they were typed before the user saw why the box
+// waits); Ctrl+C ends the launcher at once.
 void WaitSecondTicks(int count);
 // Tests replace the wait (to look at the screen while it lasts).
 void SetSecondTickWait(std::function<void(int)> wait);

@@ -96,33 +96,51 @@ void OnFatalSignal(int signal) {
   std::raise(signal);
 }
 
+enum class Polled { Input, Ready, TimedOut };
+
+int MillisecondsUntil(std::optional<KeyClock::time_point> deadline) {
+  if (!deadline) return -1;
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyClock::now());
+  return static_cast<int>(std::max<int64_t>(left.count(), 0));
+}
+
+// Waits for terminal input, or for `fd` (unless -1) to be ready, until the deadline.
+Polled PollTerminal(int fd, short events, std::optional<KeyClock::time_point> deadline) {
+  for (;;) {
+    pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {fd, events, 0}};
+    int got = poll(ready, 2, MillisecondsUntil(deadline));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return Polled::TimedOut;
+    if (fd >= 0 && ready[1].revents) return Polled::Ready;
+    if (ready[0].revents) return Polled::Input;
+  }
+}
+
 class StandardInput : public ByteSource {
  public:
   std::optional<uint8_t> NextByte(std::optional<std::chrono::milliseconds> wait) override {
-    if (next_ < size_) return buffer_[next_++];
-    if (ended_) return std::nullopt;
-    if (wait) {
-      pollfd input{STDIN_FILENO, POLLIN, 0};
-      int ready = poll(&input, 1, static_cast<int>(wait->count()));
-      if (ready == 0 || (ready < 0 && errno == EINTR)) return std::nullopt;
+    std::optional<KeyClock::time_point> deadline;
+    if (wait) deadline = KeyClock::now() + *wait;
+    while (next_ >= size_) {
+      if (ended_ || PollTerminal(-1, 0, deadline) == Polled::TimedOut) return std::nullopt;
+      Fill();
     }
-    ssize_t got;
-    for (;;) {
-      got = read(STDIN_FILENO, buffer_, sizeof buffer_);
-      if (got < 0 && errno == EINTR) continue;
-      // Non-blocking input: nothing typed yet is no end of input.
-      if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK) && AwaitReady(STDIN_FILENO, POLLIN, -1)) continue;
-      break;
-    }
-    if (got <= 0) {
-      ended_ = true;
-      return std::nullopt;
-    }
-    size_ = static_cast<size_t>(got);
-    next_ = 1;
-    return buffer_[0];
+    return buffer_[next_++];
   }
   bool Ended() const override { return ended_ && next_ >= size_; }
+  bool Buffered() const { return next_ < size_; }
+
+  // Reads what has been typed. Nothing yet (a non-blocking terminal, a signal)
+  // is no end of input; only an end of file or a failed read is.
+  void Fill() {
+    ssize_t got = read(STDIN_FILENO, buffer_, sizeof buffer_);
+    if (got > 0) {
+      size_ = static_cast<size_t>(got);
+      next_ = 0;
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN && errno != EWOULDBLOCK)) {
+      ended_ = true;
+    }
+  }
 
  private:
   uint8_t buffer_[64];
@@ -195,9 +213,24 @@ void TerminalScreen::ClearScreen() {
 
 int TerminalKeyboard::NextKey() {
   FlushTerminal();
-  int key = DecodeKey(standardInput);
-  if (key == kBreakKey || key == kEndOfInput) throw LauncherBreak{};
-  return key;
+  return DecodeKey(standardInput);
+}
+
+WaitEnd TerminalKeyboard::WaitFor(int fd, short events, std::optional<KeyClock::time_point> deadline) {
+  FlushTerminal();
+  for (;;) {
+    if (standardInput.Buffered()) {
+      if (int key = DecodeKeyFrom(*standardInput.NextByte(std::chrono::milliseconds(0)), standardInput))
+        return {WaitEnd::Key, key};
+      continue;
+    }
+    if (standardInput.Ended()) return {WaitEnd::Key, kEndOfInput};
+    switch (PollTerminal(fd, events, deadline)) {
+      case Polled::Input: standardInput.Fill(); break;
+      case Polled::Ready: return {WaitEnd::Ready};
+      case Polled::TimedOut: return {WaitEnd::TimedOut};
+    }
+  }
 }
 
 }  // namespace darvrun

@@ -34,6 +34,9 @@ class TerminalScreen : public Screen {
 
 // Keys from standard input through the key decoder.
 class TerminalKeyboard : public Keyboard {
+ public:
+  WaitEnd WaitFor(int fd, short events, std::optional<KeyClock::time_point> deadline) override;
+
  protected:
   int NextKey() override;
 };

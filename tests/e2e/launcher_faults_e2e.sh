@@ -61,4 +61,26 @@ e2e_wait_for "REPORT OPTIONS:"
 e2e_keys e
 e2e_check "non-blocking input: E ends the launcher" eventually grep -qsx status=0 status
 
+# --- Wrong keys: keys typed during the pause are dropped, Ctrl+C acts at once.
+start_box
+e2e_type xxxxxxxx
+e2e_wait_for "Please"
+e2e_check "a burst of wrong keys: one pause only" eventually row_is 18 "$ARROWS"
+e2e_keys e
+e2e_check "a burst of wrong keys: the key after the pause counts" eventually grep -qsx status=0 status
+
+start_box
+e2e_keys x e
+e2e_wait_for "Please"
+eventually row_is 18 "$ARROWS" || true
+e2e_keys v
+e2e_check "the E typed during the pause was dropped" e2e_wait_for "[ENTER] for more, [ESC] to cancel .." 3
+e2e_keys Escape
+e2e_wait_for "REPORT OPTIONS:"
+e2e_keys x
+e2e_wait_for "Please"
+e2e_keys C-c
+e2e_check "Ctrl+C during the pause ends the launcher" eventually grep -qsx status=0 status
+e2e_check "Ctrl+C acted during the pause, before row 18 was restored" row_has 18 "Please"
+
 e2e_finish
