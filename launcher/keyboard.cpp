@@ -255,6 +255,8 @@ WaitEnd WaitForKeyOr(int fd, short events, std::optional<KeyClock::time_point> d
   return currentKeyboard->WaitFor(fd, events, deadline);
 }
 
+bool IsCancelKey(int key) { return key == kEscapeKey || key == kBreakKey || key == kEndOfInput; }
+
 void DropKeysUntil(KeyClock::time_point deadline) {
   for (;;) {
     WaitEnd end = WaitForKeyOr(-1, 0, deadline);

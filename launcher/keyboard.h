@@ -87,6 +87,8 @@ bool HasKeyboard();
 int ReadKeyCode();
 int ReadCharacter();
 WaitEnd WaitForKeyOr(int fd, short events, std::optional<KeyClock::time_point> deadline);
+// Escape and Ctrl+C cancel what the launcher waits for; so does the end of input.
+bool IsCancelKey(int key);
 // Waits until the deadline, dropping the keys typed meanwhile; Ctrl+C (and the
 // end of input) ends the launcher at once.
 void DropKeysUntil(KeyClock::time_point deadline);

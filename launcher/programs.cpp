@@ -1,6 +1,7 @@
 #include "launcher/programs.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <climits>
 
 #include "launcher/files.h"
+#include "launcher/keyboard.h"
 #include "launcher/screen.h"
 #include "launcher/terminal.h"
 
@@ -46,6 +48,26 @@ std::string ShellQuoted(std::string_view word) {
   return quoted + "'";
 }
 
+// How often a watched program is looked at while the keyboard is watched.
+constexpr std::chrono::milliseconds kWatchInterval{50};
+// How long a program told to end may take before it is killed.
+constexpr std::chrono::milliseconds kEndGrace{1000};
+
+// While a program runs, Ctrl+C and Ctrl+\ from the terminal are its own, as
+// with system(); set before the fork so that none is missed.
+class InterruptsIgnored {
+ public:
+  InterruptsIgnored() : interrupt_(std::signal(SIGINT, SIG_IGN)), quit_(std::signal(SIGQUIT, SIG_IGN)) {}
+  ~InterruptsIgnored() {
+    std::signal(SIGINT, interrupt_);
+    std::signal(SIGQUIT, quit_);
+  }
+
+ private:
+  void (*interrupt_)(int);
+  void (*quit_)(int);
+};
+
 // The child's side of a start: signals as a fresh program has them, then exec.
 // An executable without a "#!" line is run by /bin/sh, as shells do.
 [[noreturn]] void ExecChild(const std::vector<std::string>& arguments, int reportFd) {
@@ -65,18 +87,21 @@ std::string ShellQuoted(std::string_view word) {
 }
 
 // Forks and execs; the pid once exec has succeeded. The close-on-exec pipe tells
-// a failed exec from a program that ran.
-std::optional<pid_t> Start(const std::vector<std::string>& arguments, int childInput) {
+// a failed exec from a program that ran. A watched program gets a process group
+// of its own, so that ending it ends whatever it started.
+std::optional<pid_t> Start(const std::vector<std::string>& arguments, int childInput, ChildMode mode) {
   int report[2];
   if (arguments.empty() || pipe2(report, O_CLOEXEC) != 0) return std::nullopt;
   pid_t pid = fork();
   if (pid == 0) {
+    if (mode == ChildMode::Watched) setpgid(0, 0);
     if (childInput >= 0) {
       dup2(childInput, STDIN_FILENO);
       close(childInput);
     }
     ExecChild(arguments, report[1]);
   }
+  if (pid > 0 && mode == ChildMode::Watched) setpgid(pid, pid);
   close(report[1]);
   int error = 0;
   ssize_t got;
@@ -91,15 +116,53 @@ std::optional<pid_t> Start(const std::vector<std::string>& arguments, int childI
   return pid;
 }
 
-// Waits for the child; Ctrl+C and Ctrl+\ reach it, not the launcher.
+int ExitCode(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
 int Wait(pid_t pid) {
-  auto oldInterrupt = std::signal(SIGINT, SIG_IGN);
-  auto oldQuit = std::signal(SIGQUIT, SIG_IGN);
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
-  std::signal(SIGINT, oldInterrupt);
-  std::signal(SIGQUIT, oldQuit);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return ExitCode(status);
+}
+
+bool Ended(pid_t pid, int& status) {
+  pid_t ended = waitpid(pid, &status, WNOHANG);
+  return ended == pid || (ended < 0 && errno == ECHILD);
+}
+
+// Ends a watched program and what it started: asked first, killed after a
+// grace; whatever of its group outlives it is killed too.
+void Stop(pid_t pid) {
+  bool ended = false;
+  for (int signal : {SIGTERM, SIGKILL}) {
+    if (kill(-pid, signal) != 0) kill(pid, signal);
+    int status = 0;
+    for (auto until = KeyClock::now() + kEndGrace; !ended && KeyClock::now() < until;) {
+      ended = Ended(pid, status);
+      if (!ended) poll(nullptr, 0, 10);
+    }
+    if (ended) break;
+  }
+  kill(-pid, SIGKILL);
+  if (!ended) Wait(pid);
+}
+
+// Waits for a watched program while watching the keyboard: Escape or Ctrl+C ends
+// it; other keys are dropped.
+RunResult WaitWatched(pid_t pid) {
+  for (;;) {
+    int status = 0;
+    if (Ended(pid, status)) return {true, ExitCode(status)};
+    WaitEnd end = WaitForKeyOr(-1, 0, KeyClock::now() + kWatchInterval);
+    if (end.what == WaitEnd::Key && IsCancelKey(end.key)) {
+      Stop(pid);
+      return {true, -1, true};
+    }
+  }
+}
+
+void LendTerminal(ChildMode mode) {
+  if (mode == ChildMode::Interactive) HandTerminalToChild();
+  else ShareTerminalOutput();
 }
 
 }  // namespace
@@ -147,36 +210,41 @@ std::vector<std::string> InterpreterArguments(const std::vector<std::string>& co
   return {interpreter, "-c", line};
 }
 
-RunResult RunProgram(std::string_view name, const std::vector<std::string>& arguments) {
+RunResult RunProgram(std::string_view name, const std::vector<std::string>& arguments, ChildMode mode) {
   bool startsDirectly = name.find('.') == std::string_view::npos && name.find('/') == std::string_view::npos;
   if (startsDirectly) {
     for (const std::string& path : ProgramCandidates(name)) {
       std::vector<std::string> command{path};
       command.insert(command.end(), arguments.begin(), arguments.end());
-      if (RunResult result = RunAndWait(command); result.started) return result;
+      if (RunResult result = RunAndWait(command, mode); result.started) return result;
     }
   }
   std::vector<std::string> command{std::string(name)};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  return RunCommandInterpreter(command);
+  return RunCommandInterpreter(command, mode);
 }
 
-RunResult RunCommandInterpreter(const std::vector<std::string>& command) {
+RunResult RunCommandInterpreter(const std::vector<std::string>& command, ChildMode mode) {
   if (!command.empty() && Upper(command[0]) == "CLS") {
     WriteScreenText("\x1b[2J");
     return {true, 0};
   }
-  RunResult result = RunAndWait(InterpreterArguments(command));
+  RunResult result = RunAndWait(InterpreterArguments(command), mode);
+  if (result.cancelled) return result;
   // 126 and 127 are the interpreter saying it could not run the command.
   if (result.status == 126 || result.status == 127) result.started = false;
   return result;
 }
 
-RunResult RunAndWait(const std::vector<std::string>& arguments) {
-  HandTerminalToChild();
-  std::optional<pid_t> pid = Start(arguments, -1);
+RunResult RunAndWait(const std::vector<std::string>& arguments, ChildMode mode) {
+  InterruptsIgnored interrupts;
+  LendTerminal(mode);
+  // A watched program reads nothing from the keyboard, which stays the launcher's.
+  int input = mode == ChildMode::Watched ? open("/dev/null", O_RDONLY | O_CLOEXEC) : -1;
+  std::optional<pid_t> pid = Start(arguments, input, mode);
+  if (input >= 0) close(input);
   RunResult result;
-  if (pid) result = {true, Wait(*pid)};
+  if (pid) result = mode == ChildMode::Interactive ? RunResult{true, Wait(*pid)} : WaitWatched(*pid);
   TakeTerminalBack();
   return result;
 }
@@ -184,8 +252,13 @@ RunResult RunAndWait(const std::vector<std::string>& arguments) {
 std::optional<PipedProgram> StartWithPipe(const std::vector<std::string>& arguments) {
   int pipeFds[2];
   if (pipe2(pipeFds, O_CLOEXEC) != 0) return std::nullopt;
-  HandTerminalToChild();
-  std::optional<pid_t> pid = Start(arguments, pipeFds[0]);
+  fcntl(pipeFds[1], F_SETFL, O_NONBLOCK);
+  std::optional<pid_t> pid;
+  {
+    InterruptsIgnored interrupts;
+    LendTerminal(ChildMode::Watched);
+    pid = Start(arguments, pipeFds[0], ChildMode::Watched);
+  }
   close(pipeFds[0]);
   if (!pid) {
     close(pipeFds[1]);
@@ -195,11 +268,21 @@ std::optional<PipedProgram> StartWithPipe(const std::vector<std::string>& argume
   return PipedProgram{*pid, pipeFds[1]};
 }
 
-int FinishPipedProgram(PipedProgram program) {
+RunResult FinishPipedProgram(PipedProgram program) {
   close(program.input);
-  int status = Wait(program.pid);
+  RunResult result;
+  {
+    InterruptsIgnored interrupts;
+    result = WaitWatched(program.pid);
+  }
   TakeTerminalBack();
-  return status;
+  return result;
+}
+
+void StopPipedProgram(PipedProgram program) {
+  close(program.input);
+  Stop(program.pid);
+  TakeTerminalBack();
 }
 
 }  // namespace darvrun

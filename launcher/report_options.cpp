@@ -1,6 +1,7 @@
 #include "launcher/report_options.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +32,10 @@ constexpr int kPageLines = 23;
 
 std::FILE* textFile = nullptr;
 std::function<void(int)> secondTickWait;
+// How long a printer destination may take no byte before the copy is given up.
+std::chrono::milliseconds printerPatience{10000};
+// How often the opening of a FIFO that nobody reads yet is tried again.
+constexpr std::chrono::milliseconds kOpenRetry{100};
 
 enum class Action { View, Print, Port, RunAgain, Exit };
 
@@ -109,7 +114,8 @@ void WaitForAnyKey() {
 // on the screen until a key is struck.
 void PrintReport() {
   PositionCursor(20, 1);
-  RunResult result = RunProgram("PRINT", {FindFile(kReportFile).value_or(kReportFile)});
+  RunResult result = RunProgram("PRINT", {FindFile(kReportFile).value_or(kReportFile)}, ChildMode::Watched);
+  if (result.cancelled) ShowErrorText("Printing cancelled");
   if (!result.started || result.status != 0) WaitForAnyKey();
   RunCommandInterpreter({"CLS"});
 }
@@ -158,6 +164,42 @@ bool SameFile(int a, int b) {
          first.st_ino == second.st_ino;
 }
 
+// How a copy to a destination that may block ends.
+enum class CopyEnd { Done, Cancelled, NotReady, Failed };
+
+void TellCopyEnd(CopyEnd end, int error) {
+  if (end == CopyEnd::Cancelled) ShowErrorText("Printing cancelled");
+  if (end == CopyEnd::NotReady) ShowErrorText("Printer not ready");
+  if (end == CopyEnd::Failed) ShowFailure(error, false);
+}
+
+// Waits until the descriptor (unless -1) is ready for the events while watching
+// the keyboard: Escape or Ctrl+C cancel; other keys are dropped.
+CopyEnd AwaitDestination(int fd, short events, KeyClock::time_point deadline) {
+  for (;;) {
+    WaitEnd end = WaitForKeyOr(fd, events, deadline);
+    if (end.what == WaitEnd::Ready) return CopyEnd::Done;
+    if (end.what == WaitEnd::TimedOut) return CopyEnd::NotReady;
+    if (IsCancelKey(end.key)) return CopyEnd::Cancelled;
+  }
+}
+
+// Opens the path for writing without blocking: a FIFO that nobody reads yet is
+// tried again until someone does, the patience runs out or the user cancels.
+int OpenWithoutBlocking(const std::string& path, CopyEnd& end, int& error) {
+  auto deadline = KeyClock::now() + printerPatience;
+  for (;;) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    error = errno;
+    if (fd >= 0 || error != ENXIO) {
+      end = fd >= 0 ? CopyEnd::Done : CopyEnd::Failed;
+      return fd;
+    }
+    end = AwaitDestination(-1, 0, std::min(deadline, KeyClock::now() + kOpenRetry));
+    if (end == CopyEnd::Cancelled || KeyClock::now() >= deadline) return -1;
+  }
+}
+
 // The destination is emptied only once it is known not to be the source itself
 // (through another name or a link).
 std::optional<Destination> OpenDestination(std::string_view name, int source) {
@@ -175,9 +217,12 @@ std::optional<Destination> OpenDestination(std::string_view name, int source) {
     }
     path = setting;
   }
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+  CopyEnd end;
+  int error = 0;
+  int fd = OpenWithoutBlocking(path, end, error);
   if (fd < 0) {
-    ShowFailure(errno, true);
+    if (end == CopyEnd::Failed) ShowFailure(error, true);
+    else TellCopyEnd(end, 0);
     return std::nullopt;
   }
   if (SameFile(fd, source)) {
@@ -194,33 +239,45 @@ std::optional<Destination> OpenDestination(std::string_view name, int source) {
   return Destination{fd, std::nullopt};
 }
 
-// Writes all of the bytes; false on a failed write.
-bool WriteAll(int fd, const char* bytes, size_t size) {
+// Writes all of the bytes to a destination that may take them slowly or not at
+// all: given up when it takes nothing for the patience.
+CopyEnd WriteAll(int fd, const char* bytes, size_t size, int& error) {
+  auto deadline = KeyClock::now() + printerPatience;
   while (size > 0) {
     ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<size_t>(written);
+    if (written > 0) {
+      bytes += written;
+      size -= static_cast<size_t>(written);
+      deadline = KeyClock::now() + printerPatience;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (CopyEnd end = AwaitDestination(fd, POLLOUT, deadline); end != CopyEnd::Done) return end;
+    } else if (written == 0 || errno != EINTR) {
+      error = written < 0 ? errno : EIO;
+      return CopyEnd::Failed;
+    }
   }
-  return true;
+  return CopyEnd::Done;
 }
 
-// Copies until the end of the source; the errno of a failure, or 0.
-int CopyBytes(int from, int to, std::vector<char>& buffer) {
+// Copies until the end of the source.
+CopyEnd CopyBytes(int from, int to, std::vector<char>& buffer, int& error) {
   for (;;) {
     ssize_t got = read(from, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) return 0;
-    if (!WriteAll(to, buffer.data(), static_cast<size_t>(got))) return errno ? errno : EIO;
+    if (got < 0) {
+      error = errno;
+      return CopyEnd::Failed;
+    }
+    if (got == 0) return CopyEnd::Done;
+    if (CopyEnd end = WriteAll(to, buffer.data(), static_cast<size_t>(got), error); end != CopyEnd::Done) return end;
   }
 }
 
 void CloseDestination(Destination& destination, int source) {
   if (destination.printer) {
-    int status = FinishPipedProgram(*destination.printer);
-    if (status != 0) ShowErrorText("The printer command failed");
+    RunResult result = FinishPipedProgram(*destination.printer);
+    if (result.cancelled) TellCopyEnd(CopyEnd::Cancelled, 0);
+    else if (result.status != 0) ShowErrorText("The printer command failed");
     return;
   }
   struct stat status {};
@@ -229,6 +286,12 @@ void CloseDestination(Destination& destination, int source) {
     futimens(destination.fd, times);  // a device has no date to set
   }
   if (close(destination.fd) != 0) ShowFailure(errno, true);
+}
+
+// A copy given up: a printer command is ended before it prints a part.
+void AbandonDestination(Destination& destination) {
+  if (destination.printer) StopPipedProgram(*destination.printer);
+  else close(destination.fd);
 }
 
 }  // namespace
@@ -327,9 +390,11 @@ void CopyFileTo(std::string_view source, std::string_view destination) {
   }
   std::optional<Destination> to = OpenDestination(destination, from);
   if (to) {
-    int error = CopyBytes(from, to->fd, buffer);
-    if (error) ShowFailure(error, false);
-    CloseDestination(*to, from);
+    int error = 0;
+    CopyEnd end = CopyBytes(from, to->fd, buffer, error);
+    if (end == CopyEnd::Cancelled || end == CopyEnd::NotReady) AbandonDestination(*to);
+    TellCopyEnd(end, error);
+    if (end == CopyEnd::Done || end == CopyEnd::Failed) CloseDestination(*to, from);
   }
   close(from);
 }
@@ -377,5 +442,7 @@ void WaitSecondTicks(int count) {
 }
 
 void SetSecondTickWait(std::function<void(int)> wait) { secondTickWait = std::move(wait); }
+
+void SetPrinterPatience(std::chrono::milliseconds patience) { printerPatience = patience; }
 
 }  // namespace darvrun

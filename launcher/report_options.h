@@ -2,6 +2,7 @@
 // to a printer port, a new run or the exit.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,9 +33,13 @@ extern bool textEndOfFile;
 
 // Copies the source byte for byte to the destination: "LPT1", "LPT2" or "LPT3"
 // (where the variable of that name sends it: a path, or "|command" piped into;
-// `lp -o raw` when it is unset) or a file path. Failures are told through
-// ShowSystemError.
+// `lp -o raw` when it is unset) or a file path. The copy never blocks: while a
+// destination does not take the bytes, Escape or Ctrl+C cancels it, and one
+// that takes nothing for ten seconds is given up. Failures, both of those
+// included, are told through ShowSystemError's line.
 void CopyFileTo(std::string_view source, std::string_view destination);
+// Tests shorten the ten seconds.
+void SetPrinterPatience(std::chrono::milliseconds patience);
 
 // "*** ERROR ***  " and the text of the DOS error code, then a new line.
 void ShowSystemError(int code);

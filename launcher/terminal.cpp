@@ -76,9 +76,10 @@ termios RawMode(termios mode) {
   return mode;
 }
 
-void EnterRawMode() {
+void EnterRawMode(bool outputProcessing = false) {
   if (!terminal.started) return;
   termios raw = RawMode(terminal.saved);
+  if (outputProcessing) raw.c_oflag |= terminal.saved.c_oflag & OPOST;
   if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) terminal.raw = 1;
 }
 
@@ -172,6 +173,13 @@ void HandTerminalToChild() {
   ResetRegion();
   FlushTerminal();
   LeaveRawMode(TCSADRAIN);
+  terminal.cursorKnown = false;
+}
+
+void ShareTerminalOutput() {
+  ResetRegion();
+  FlushTerminal();
+  EnterRawMode(true);
   terminal.cursorKnown = false;
 }
 

@@ -19,6 +19,9 @@ void RestoreTerminal();
 // A started program gets the terminal in its normal mode; afterwards the launcher
 // takes it back and no longer knows where the cursor is.
 void HandTerminalToChild();
+// A printer command may write to the terminal (its lines shown as in normal
+// mode) while the keyboard stays the launcher's.
+void ShareTerminalOutput();
 void TakeTerminalBack();
 // Sends what the screen writer has buffered.
 void FlushTerminal();

@@ -29,7 +29,13 @@ use Fcntl;
 fcntl(STDIN, F_SETFL, fcntl(STDIN, F_GETFL, 0) | O_NONBLOCK) or die "fcntl: $!";
 exec @ARGV;
 SCRIPT
-chmod +x darv run.sh nonblocking
+# A printer command that reads nothing.
+cat > stalled <<'SCRIPT'
+#!/bin/sh
+echo $$ > stalled.pid
+exec sleep 60
+SCRIPT
+chmod +x darv run.sh nonblocking stalled
 for i in $(seq 1 30); do echo "report line $i"; done > report.src
 
 wait_file() { local i; for ((i = 0; i < 200; i++)); do [ -e "$1" ] && return 0; sleep 0.05; done; echo "no file $1" >&2; return 1; }
@@ -82,5 +88,31 @@ e2e_wait_for "Please"
 e2e_keys C-c
 e2e_check "Ctrl+C during the pause ends the launcher" eventually grep -qsx status=0 status
 e2e_check "Ctrl+C acted during the pause, before row 18 was restored" row_has 18 "Please"
+
+# --- A printer that takes nothing: Escape or Ctrl+C cancels the copy, and the
+# box is back with the reason on row 20.
+mkfifo lpt.fifo
+start_box LPT1="$E2E_DIR/lpt.fifo"
+e2e_keys 1
+e2e_keys Escape
+e2e_check "FIFO nobody reads: Escape cancels the copy" e2e_wait_for "*** ERROR ***  Printing cancelled" 5
+e2e_check "FIFO nobody reads: the message on row 20" row_is 20 "*** ERROR ***  Printing cancelled"
+e2e_check "FIFO nobody reads: the box is back" row_is 18 "$ARROWS"
+e2e_keys e
+e2e_check "FIFO nobody reads: E ends the launcher" eventually grep -qsx status=0 status
+
+mv report.src report.short
+head -c 1000000 /dev/zero | tr '\0' 'r' > report.src
+rm -f stalled.pid
+start_box "LPT1='|./stalled'"
+e2e_keys 1
+wait_file stalled.pid
+e2e_keys C-c
+e2e_check "a command that reads nothing: Ctrl+C cancels the copy" e2e_wait_for "*** ERROR ***  Printing cancelled" 5
+e2e_check "a command that reads nothing: it is ended" eventually gone "$(cat stalled.pid)"
+e2e_check "Ctrl+C during a copy leaves the launcher running" alive "$(cat darvrun.pid)"
+e2e_keys e
+e2e_check "after the cancelled copy E ends the launcher with status 0" eventually grep -qsx status=0 status
+mv report.short report.src
 
 e2e_finish

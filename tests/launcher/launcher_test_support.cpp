@@ -34,6 +34,11 @@ int ScriptedKeyboard::NextKey() {
   return keys_[next_++];
 }
 
+std::optional<int> ScriptedKeyboard::TypedKey() {
+  if (nextTyped_ == typed.size()) return std::nullopt;
+  return typed[nextTyped_++];
+}
+
 void ScreenScenario::SetUp() {
   SetScreen(screen);
   SetSecondTickWait([this](int count) { waits.emplace_back(count, screen.Row(18)); });

@@ -34,11 +34,16 @@ class ScriptedKeyboard : public Keyboard {
   ScriptedKeyboard(std::vector<int> keys, RecordingScreen* screen = nullptr) : keys_(std::move(keys)), screen_(screen) {}
   // The screen as it was at each key read.
   std::vector<std::vector<std::string>> screens;
+  // Keys typed while the launcher waits for something else (a printer, a
+  // pause), taken by those waits in order.
+  std::vector<int> typed;
 
  protected:
   int NextKey() override;
+  std::optional<int> TypedKey() override;
 
  private:
+  size_t nextTyped_ = 0;
   std::vector<int> keys_;
   size_t next_ = 0;
   RecordingScreen* screen_;

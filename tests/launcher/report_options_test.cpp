@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 
@@ -192,6 +196,43 @@ TEST_F(ReportOptions, RefusesToCopyTheReportOntoItself) {
     EXPECT_EQ(keyboard->screens[copy][20], "*** ERROR ***  File cannot be copied onto itself") << "LPT" << copy;
 }
 
+TEST_F(ReportOptions, APrinterThatTakesNothingIsCancelledOrGivenUp) {
+  struct Case {
+    const char* what;
+    std::string lpt1;  // "fifo" is a FIFO in the scratch directory
+    bool reader;       // someone holds the FIFO open but never reads
+    std::vector<int> typed;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"FIFO nobody reads, Escape", "fifo", false, {'x', kEscape}, "Printing cancelled"},
+      {"FIFO nobody reads, no key", "fifo", false, {}, "Printer not ready"},
+      {"FIFO read by nobody, Ctrl+C", "fifo", true, {3}, "Printing cancelled"},
+      {"FIFO read by nobody, no key", "fifo", true, {}, "Printer not ready"},
+      {"command that reads nothing, Ctrl+C", "|sleep 31", false, {3}, "Printing cancelled"},
+      {"command that reads nothing, no key", "|sleep 32", false, {}, "Printer not ready"},
+      {"command that never ends, Escape", "|cat > /dev/null; sleep 33", false, {kEscape}, "Printing cancelled"},
+  };
+  WriteBytes("REPORT.LIS", std::string(1 << 20, 'r'));  // more than any pipe holds
+  SetPrinterPatience(std::chrono::milliseconds(300));
+  for (const Case& c : cases) {
+    fs::remove("fifo");
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    int reader = c.reader ? open("fifo", O_RDONLY | O_NONBLOCK) : -1;
+    Environment lpt1("LPT1", c.lpt1);
+    UseKeys({'1', 'e'});
+    keyboard->typed = c.typed;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ShowReportOptions(), BoxChoice::Exit) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+    ASSERT_EQ(keyboard->screens.size(), 2u) << c.what;
+    EXPECT_EQ(keyboard->screens[1][20], "*** ERROR ***  " + c.told) << c.what;
+    EXPECT_EQ(keyboard->screens[1][8], ExpectedBox()[0]) << c.what << ": the box is back";
+    if (reader >= 0) close(reader);
+  }
+  SetPrinterPatience(std::chrono::seconds(10));
+}
+
 TEST_F(ReportOptions, CopiesNothingWithoutAReport) {
   Environment lpt1("LPT1", (scratch.path / "lpt1.out").string());
   EXPECT_EQ(Run({'1', 'e'}), BoxChoice::Exit);
@@ -213,6 +254,21 @@ TEST_F(ReportOptions, PrintHandsTheReportToLpAndWaitsWhenItFails) {
   EXPECT_EQ(Run({'P', 'x', 'e'}), BoxChoice::Exit);
   EXPECT_EQ(ReadBytes("lp.args"), "report.lis\nreport.lis\n");
   EXPECT_NE(screen.transcript.find("P\n<20,1>" + kEndPrompt + "<CLS><8,1>"), std::string::npos) << screen.transcript;
+}
+
+TEST_F(ReportOptions, APrintThatHangsIsCancelledByEscape) {
+  WriteBytes("report.lis", "r\n");
+  fs::create_directory("bin");
+  WriteBytes("bin/lp", "#!/bin/sh\nexec sleep 37\n", true);
+  Environment path("PATH", (scratch.path / "bin").string() + ":/usr/bin:/bin");
+  Environment comspec("COMSPEC", "");
+  UseKeys({'p', 'x', 'e'});
+  keyboard->typed = {kEscape};
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ShowReportOptions(), BoxChoice::Exit);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_NE(screen.transcript.find("P\n<20,1>*** ERROR ***  Printing cancelled\n" + kEndPrompt), std::string::npos)
+      << screen.transcript;
 }
 
 }  // namespace
