@@ -22,6 +22,7 @@
 namespace darvrun {
 
 bool textEndOfFile = true;
+bool textReadStopped = false;
 
 namespace {
 
@@ -34,6 +35,9 @@ std::FILE* textFile = nullptr;
 std::function<void(int)> secondTickWait;
 // How long a printer destination may take no byte before the copy is given up.
 std::chrono::milliseconds printerPatience{10000};
+// A long line is read on in blocks of this many bytes, with a look at the
+// keyboard between them.
+constexpr size_t kLineBlock = 65536;
 // How often the opening of a FIFO that nobody reads yet is tried again.
 constexpr std::chrono::milliseconds kOpenRetry{100};
 
@@ -321,7 +325,7 @@ void ViewReport() {
   int lineCounter = 1;
   std::string line;
   ReadTextLine(kReportFile, line);
-  for (;;) {
+  while (!textReadStopped) {
     // The line ends at its line feed even when a zero byte ends its text early.
     WriteScreenText(line.substr(0, kShownWidth));
     WriteScreenText(kNewLine);
@@ -333,6 +337,7 @@ void ViewReport() {
       lineCounter = 1;
     }
     ReadTextLine("", line);
+    if (textReadStopped) break;
     if (textEndOfFile) {
       WaitForAnyKey();
       break;
@@ -342,8 +347,21 @@ void ViewReport() {
   RunCommandInterpreter({"CLS"});
 }
 
+// Escape typed meanwhile stops the reading of a long line; Ctrl+C ends the
+// launcher; other keys are dropped.
+bool StopTyped() {
+  if (!HasKeyboard()) return false;
+  for (;;) {
+    WaitEnd end = WaitForKeyOr(-1, 0, KeyClock::now());
+    if (end.what != WaitEnd::Key) return false;
+    if (end.key == kBreakKey || end.key == kEndOfInput) throw LauncherBreak{};
+    if (end.key == kEscapeKey) return true;
+  }
+}
+
 void ReadTextLine(std::string_view fileName, std::string& line) {
   line.clear();
+  textReadStopped = false;
   if (!fileName.empty()) {
     fileName.remove_prefix(std::min(fileName.find_first_not_of(' '), fileName.size()));
     CloseTextFile();
@@ -355,7 +373,7 @@ void ReadTextLine(std::string_view fileName, std::string& line) {
     textEndOfFile = true;
     return;
   }
-  for (;;) {
+  for (size_t count = 1;; ++count) {
     int byte = std::getc(textFile);
     if (byte == EOF) {
       textEndOfFile = true;
@@ -363,6 +381,10 @@ void ReadTextLine(std::string_view fileName, std::string& line) {
     }
     if (byte == '\n') return;
     if (byte != '\r' && line.size() < kLineLimit) line += static_cast<char>(byte);
+    if (count % kLineBlock == 0 && StopTyped()) {
+      textReadStopped = textEndOfFile = true;
+      return;
+    }
   }
 }
 

@@ -15,7 +15,8 @@ enum class BoxChoice { RunAgain, Exit };
 // until R or E.
 BoxChoice ShowReportOptions();
 
-// Shows REPORT.LIS 23 lines a page, each cut to 79 characters.
+// Shows REPORT.LIS 23 lines a page, each cut to 79 characters; Escape while a
+// long line is read leaves it.
 void ViewReport();
 
 // A line of the report holds at most this many characters; the rest of a longer
@@ -26,10 +27,13 @@ constexpr size_t kLineLimit = 127;
 // named one; an empty name goes on with the open file. Gives the next line
 // without its line feed and with every carriage return dropped; with no file
 // open the line is empty and textEndOfFile is set, as it is when the end of the
-// file is met while the line is read.
+// file is met while the line is read. A long line is read in blocks; Escape
+// typed meanwhile stops it and sets textReadStopped (and textEndOfFile), and
+// Ctrl+C ends the launcher.
 void ReadTextLine(std::string_view fileName, std::string& line);
 void CloseTextFile();
 extern bool textEndOfFile;
+extern bool textReadStopped;
 
 // Copies the source byte for byte to the destination: "LPT1", "LPT2" or "LPT3"
 // (where the variable of that name sends it: a path, or "|command" piped into;

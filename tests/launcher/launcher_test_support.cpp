@@ -35,8 +35,10 @@ int ScriptedKeyboard::NextKey() {
 }
 
 std::optional<int> ScriptedKeyboard::TypedKey() {
-  if (nextTyped_ == typed.size()) return std::nullopt;
-  return typed[nextTyped_++];
+  if (typed.empty()) return std::nullopt;
+  int key = typed.front();
+  typed.pop_front();
+  return key;
 }
 
 void ScreenScenario::SetUp() {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -36,14 +37,13 @@ class ScriptedKeyboard : public Keyboard {
   std::vector<std::vector<std::string>> screens;
   // Keys typed while the launcher waits for something else (a printer, a
   // pause), taken by those waits in order.
-  std::vector<int> typed;
+  std::deque<int> typed;
 
  protected:
   int NextKey() override;
   std::optional<int> TypedKey() override;
 
  private:
-  size_t nextTyped_ = 0;
   std::vector<int> keys_;
   size_t next_ = 0;
   RecordingScreen* screen_;

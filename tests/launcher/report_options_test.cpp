@@ -90,6 +90,29 @@ TEST(ViewReport, ShowsTheReport23LinesAPage) {
   }
 }
 
+TEST(ViewReport, ALineWithoutEndCanBeLeftWhileItIsRead) {
+  ScratchDirectory scratch;
+  // Far longer than any block, with no line feed at all; a sparse file reads as zero bytes.
+  WriteBytes("REPORT.LIS", "");
+  fs::resize_file("REPORT.LIS", 256 << 20);
+  RecordingScreen screen;
+  SetScreen(screen);
+  ScriptedKeyboard keyboard({'x'}, &screen);
+  SetKeyboard(keyboard);
+  keyboard.typed = {'q', kEscape};
+  ViewReport();
+  EXPECT_EQ(screen.transcript, "<20,1><CLS>");
+  keyboard.typed = {3};
+  EXPECT_THROW(ViewReport(), LauncherBreak);
+  CloseTextFile();
+  // Keys other than Escape are dropped and the line goes on to its end.
+  WriteBytes("REPORT.LIS", std::string(200000, 'w') + "\nnext\n");
+  screen.transcript.clear();
+  keyboard.typed = {'q', 'q', 'q', 'q'};
+  ViewReport();
+  EXPECT_EQ(screen.transcript, "<20,1>" + std::string(79, 'w') + "\nnext\n" + kEndPrompt + "<CLS>");
+}
+
 // The box as the PC showed it, row by row from row 8.
 std::vector<std::string> ExpectedBox() {
   auto option = [](char key, std::string description) {
@@ -221,7 +244,7 @@ TEST_F(ReportOptions, APrinterThatTakesNothingIsCancelledOrGivenUp) {
     int reader = c.reader ? open("fifo", O_RDONLY | O_NONBLOCK) : -1;
     Environment lpt1("LPT1", c.lpt1);
     UseKeys({'1', 'e'});
-    keyboard->typed = c.typed;
+    keyboard->typed.assign(c.typed.begin(), c.typed.end());
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(ShowReportOptions(), BoxChoice::Exit) << c.what;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
