@@ -70,8 +70,9 @@ class InterruptsIgnored {
 
 // The child's side of a start: signals as a fresh program has them, then exec.
 // An executable without a "#!" line is run by /bin/sh, as shells do.
-[[noreturn]] void ExecChild(const std::vector<std::string>& arguments, int reportFd) {
+[[noreturn]] void ExecChild(const std::vector<std::string>& arguments, int reportFd, const sigset_t& mask) {
   for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP}) std::signal(signal, SIG_DFL);
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
@@ -86,22 +87,41 @@ class InterruptsIgnored {
   _exit(127);
 }
 
+// The launcher takes the terminal back; a SIGTERM or SIGHUP passed on meanwhile
+// ends it now.
+void ChildEnded() {
+  SetRunningChild(0, false);
+  TakeTerminalBack();
+  EndIfSignalled();
+}
+
 // Forks and execs; the pid once exec has succeeded. The close-on-exec pipe tells
 // a failed exec from a program that ran. A watched program gets a process group
 // of its own, so that ending it ends whatever it started.
 std::optional<pid_t> Start(const std::vector<std::string>& arguments, int childInput, ChildMode mode) {
   int report[2];
   if (arguments.empty() || pipe2(report, O_CLOEXEC) != 0) return std::nullopt;
+  // SIGTERM and SIGHUP wait until the child is known, so that they reach it.
+  sigset_t terminating, mask;
+  sigemptyset(&terminating);
+  sigaddset(&terminating, SIGTERM);
+  sigaddset(&terminating, SIGHUP);
+  sigprocmask(SIG_BLOCK, &terminating, &mask);
+  bool ownGroup = mode == ChildMode::Watched;
   pid_t pid = fork();
   if (pid == 0) {
-    if (mode == ChildMode::Watched) setpgid(0, 0);
+    if (ownGroup) setpgid(0, 0);
     if (childInput >= 0) {
       dup2(childInput, STDIN_FILENO);
       close(childInput);
     }
-    ExecChild(arguments, report[1]);
+    ExecChild(arguments, report[1], mask);
   }
-  if (pid > 0 && mode == ChildMode::Watched) setpgid(pid, pid);
+  if (pid > 0) {
+    if (ownGroup) setpgid(pid, pid);
+    SetRunningChild(pid, ownGroup);
+  }
+  sigprocmask(SIG_SETMASK, &mask, nullptr);
   close(report[1]);
   int error = 0;
   ssize_t got;
@@ -111,6 +131,7 @@ std::optional<pid_t> Start(const std::vector<std::string>& arguments, int childI
   if (pid < 0) return std::nullopt;
   if (got > 0) {
     waitpid(pid, nullptr, 0);
+    ChildEnded();
     return std::nullopt;
   }
   return pid;
@@ -245,7 +266,7 @@ RunResult RunAndWait(const std::vector<std::string>& arguments, ChildMode mode) 
   if (input >= 0) close(input);
   RunResult result;
   if (pid) result = mode == ChildMode::Interactive ? RunResult{true, Wait(*pid)} : WaitWatched(*pid);
-  TakeTerminalBack();
+  ChildEnded();
   return result;
 }
 
@@ -275,14 +296,14 @@ RunResult FinishPipedProgram(PipedProgram program) {
     InterruptsIgnored interrupts;
     result = WaitWatched(program.pid);
   }
-  TakeTerminalBack();
+  ChildEnded();
   return result;
 }
 
 void StopPipedProgram(PipedProgram program) {
   close(program.input);
   Stop(program.pid);
-  TakeTerminalBack();
+  ChildEnded();
 }
 
 }  // namespace darvrun

@@ -23,6 +23,10 @@ struct TerminalState {
   bool started = false;  // standard input is a terminal whose mode was saved
   volatile sig_atomic_t raw = 0;
   volatile sig_atomic_t regionSet = 0;
+  // The program running, to which SIGTERM and SIGHUP are passed on: its pid, or
+  // minus the pid for the process group of a watched program; 0 for none.
+  volatile sig_atomic_t child = 0;
+  volatile sig_atomic_t pendingSignal = 0;  // passed on, to end the launcher after the child
   bool cursorKnown = false;
   ScreenModel cursor;  // where the terminal's cursor is, while cursorKnown
   std::string output;
@@ -97,6 +101,19 @@ void OnFatalSignal(int signal) {
   std::raise(signal);
 }
 
+// SIGTERM or SIGHUP while a program runs: it gets the signal, and the launcher
+// ends once it has ended (the terminal put back first).
+void OnTerminate(int signal) {
+  if (!terminal.child) {
+    OnFatalSignal(signal);
+    return;
+  }
+  int error = errno;
+  kill(static_cast<pid_t>(terminal.child), signal);
+  terminal.pendingSignal = signal;
+  errno = error;
+}
+
 enum class Polled { Input, Ready, TimedOut };
 
 int MillisecondsUntil(std::optional<KeyClock::time_point> deadline) {
@@ -158,8 +175,8 @@ void StartTerminal() {
   std::signal(SIGPIPE, SIG_IGN);  // a printer command that ends early must not end us
   terminal.started = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &terminal.saved) == 0;
   EnterRawMode();
-  for (int signal : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    std::signal(signal, OnFatalSignal);
+  for (int signal : {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, OnFatalSignal);
+  for (int signal : {SIGTERM, SIGHUP}) std::signal(signal, OnTerminate);
   std::atexit(RestoreTerminal);
 }
 
@@ -167,6 +184,16 @@ void RestoreTerminal() {
   ResetRegion();
   FlushTerminal();
   LeaveRawMode(TCSAFLUSH);  // type-ahead does not spill into the shell
+}
+
+void SetRunningChild(pid_t pid, bool ownGroup) { terminal.child = ownGroup ? -pid : pid; }
+
+void EndIfSignalled() {
+  int signal = terminal.pendingSignal;
+  if (!signal) return;
+  RestoreTerminal();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
 }
 
 void HandTerminalToChild() {

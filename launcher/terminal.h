@@ -2,6 +2,8 @@
 // terminal had put back on every way out.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <optional>
 
@@ -23,6 +25,12 @@ void HandTerminalToChild();
 // mode) while the keyboard stays the launcher's.
 void ShareTerminalOutput();
 void TakeTerminalBack();
+// The program now running (0: none), to which SIGTERM and SIGHUP are passed on,
+// to its process group when it has one of its own.
+void SetRunningChild(pid_t pid, bool ownGroup);
+// After a program: a SIGTERM or SIGHUP that came while it ran ends the launcher
+// now, the terminal put back.
+void EndIfSignalled();
 // Sends what the screen writer has buffered.
 void FlushTerminal();
 

@@ -67,6 +67,19 @@ e2e_wait_for "REPORT OPTIONS:"
 e2e_keys e
 e2e_check "non-blocking input: E ends the launcher" eventually grep -qsx status=0 status
 
+# --- SIGTERM or SIGHUP while darv runs: passed on to it, then the terminal put back.
+for signal in TERM HUP; do
+  rm -f status stty.before stty.after darvrun.pid darv.pid go
+  e2e_tmux kill-session -t t 2>/dev/null || true
+  e2e_start 80 25 ./run.sh
+  wait_file darv.pid
+  kill -"$signal" "$(cat darvrun.pid)"
+  e2e_check "SIG$signal while darv runs: darv gets it" eventually gone "$(cat darv.pid)"
+  e2e_check "SIG$signal while darv runs: the launcher ends" eventually gone "$(cat darvrun.pid)"
+  wait_file stty.after
+  e2e_check "SIG$signal while darv runs: terminal restored" cmp -s stty.before stty.after
+done
+
 # --- Wrong keys: keys typed during the pause are dropped, Ctrl+C acts at once.
 start_box
 e2e_type xxxxxxxx
