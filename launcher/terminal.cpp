@@ -1,5 +1,6 @@
 #include "launcher/terminal.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
@@ -20,8 +21,12 @@ constexpr char kResetRegion[] = "\x1b" "7" "\x1b[r" "\x1b" "8";
 
 struct TerminalState {
   termios saved{};
+  termios mode{};        // the launcher's own mode, taken again after a stop
   bool started = false;  // standard input is a terminal whose mode was saved
   volatile sig_atomic_t raw = 0;
+  volatile sig_atomic_t lent = 0;     // an interactive program has the terminal
+  volatile sig_atomic_t repaint = 0;  // the screen is to be drawn again
+  int wake[2] = {-1, -1};  // signal handlers write here to end a wait
   volatile sig_atomic_t regionSet = 0;
   // The program running, to which SIGTERM and SIGHUP are passed on: its pid, or
   // minus the pid for the process group of a watched program; 0 for none.
@@ -84,6 +89,7 @@ void EnterRawMode(bool outputProcessing = false) {
   if (!terminal.started) return;
   termios raw = RawMode(terminal.saved);
   if (outputProcessing) raw.c_oflag |= terminal.saved.c_oflag & OPOST;
+  terminal.mode = raw;
   if (tcsetattr(STDIN_FILENO, TCSADRAIN, &raw) == 0) terminal.raw = 1;
 }
 
@@ -99,6 +105,44 @@ void OnFatalSignal(int signal) {
   if (terminal.raw) tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
   std::signal(signal, SIG_DFL);
   std::raise(signal);
+}
+
+void Wake() {
+  if (terminal.wake[1] >= 0) write(terminal.wake[1], "", 1);
+}
+
+// Ctrl+Z from outside (the launcher reads Ctrl+Z as a key): the terminal is put
+// back before the launcher stops; an interactive program stops with it.
+void OnStop(int) {
+  int error = errno;
+  if (terminal.lent) {
+    if (terminal.child > 0) kill(static_cast<pid_t>(terminal.child), SIGTSTP);
+  } else if (terminal.raw) {
+    if (terminal.regionSet) write(STDOUT_FILENO, kResetRegion, sizeof kResetRegion - 1);
+    terminal.regionSet = 0;
+    constexpr char kToBottom[] = "\x1b[999;1H\r\n";
+    write(STDOUT_FILENO, kToBottom, sizeof kToBottom - 1);
+    tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
+  }
+  std::signal(SIGTSTP, SIG_DFL);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+  std::raise(SIGTSTP);
+  std::signal(SIGTSTP, OnStop);  // continued
+  errno = error;
+}
+
+// Going on after a stop: the launcher's mode again, and the screen drawn again.
+void OnContinue(int) {
+  int error = errno;
+  if (!terminal.lent && terminal.raw) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &terminal.mode);
+    terminal.repaint = 1;
+    Wake();
+  }
+  errno = error;
 }
 
 // SIGTERM or SIGHUP while a program runs: it gets the signal, and the launcher
@@ -122,11 +166,39 @@ int MillisecondsUntil(std::optional<KeyClock::time_point> deadline) {
   return static_cast<int>(std::max<int64_t>(left.count(), 0));
 }
 
-// Waits for terminal input, or for `fd` (unless -1) to be ready, until the deadline.
+// The screen as the launcher wrote it, drawn again whole.
+void Repaint() {
+  terminal.regionSet = 0;
+  SetRegion();
+  Send("\x1b[H\x1b[2J");
+  for (int row = 1; row <= kScreenRows; ++row) {
+    std::string cells = terminal.cursor.TrimmedRow(row);
+    if (cells.empty()) continue;
+    Send(("\x1b[" + std::to_string(row) + ";1H").c_str());
+    for (char cell : cells) AppendCp437AsUtf8(terminal.output, static_cast<uint8_t>(cell));
+  }
+  Send(("\x1b[" + std::to_string(terminal.cursor.row()) + ";" + std::to_string(terminal.cursor.column()) + "H").c_str());
+  terminal.cursorKnown = true;
+  FlushTerminal();
+}
+
+// What the signal handlers left to do.
+void HandleTerminalEvents() {
+  char drained[16];
+  while (terminal.wake[0] >= 0 && read(terminal.wake[0], drained, sizeof drained) > 0) {}
+  if (terminal.repaint) {
+    terminal.repaint = 0;
+    Repaint();
+  }
+}
+
+// Waits for terminal input, or for `fd` (unless -1) to be ready, until the
+// deadline; a signal's work (a repaint) is done on the way.
 Polled PollTerminal(int fd, short events, std::optional<KeyClock::time_point> deadline) {
   for (;;) {
-    pollfd ready[2] = {{STDIN_FILENO, POLLIN, 0}, {fd, events, 0}};
-    int got = poll(ready, 2, MillisecondsUntil(deadline));
+    HandleTerminalEvents();
+    pollfd ready[3] = {{STDIN_FILENO, POLLIN, 0}, {fd, events, 0}, {terminal.wake[0], POLLIN, 0}};
+    int got = poll(ready, 3, MillisecondsUntil(deadline));
     if (got < 0 && errno == EINTR) continue;
     if (got <= 0) return Polled::TimedOut;
     if (fd >= 0 && ready[1].revents) return Polled::Ready;
@@ -177,6 +249,9 @@ void StartTerminal() {
   EnterRawMode();
   for (int signal : {SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) std::signal(signal, OnFatalSignal);
   for (int signal : {SIGTERM, SIGHUP}) std::signal(signal, OnTerminate);
+  if (pipe2(terminal.wake, O_NONBLOCK | O_CLOEXEC) != 0) terminal.wake[0] = terminal.wake[1] = -1;
+  std::signal(SIGTSTP, OnStop);
+  std::signal(SIGCONT, OnContinue);
   std::atexit(RestoreTerminal);
 }
 
@@ -200,6 +275,7 @@ void HandTerminalToChild() {
   ResetRegion();
   FlushTerminal();
   LeaveRawMode(TCSADRAIN);
+  terminal.lent = 1;
   terminal.cursorKnown = false;
 }
 
@@ -212,6 +288,10 @@ void ShareTerminalOutput() {
 
 void TakeTerminalBack() {
   EnterRawMode();
+  // What an interactive program left on the screen is not known here.
+  if (terminal.lent) terminal.cursor.ClearScreen();
+  terminal.lent = 0;
+  terminal.repaint = 0;
   terminal.cursorKnown = false;
 }
 

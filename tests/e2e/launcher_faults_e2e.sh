@@ -80,6 +80,33 @@ for signal in TERM HUP; do
   e2e_check "SIG$signal while darv runs: terminal restored" cmp -s stty.before stty.after
 done
 
+# --- SIGTSTP from outside at the box: the shell gets its terminal back; fg
+# draws the box again.
+rm -f darvrun.pid darv.pid go stty.before stty.stopped
+e2e_tmux kill-session -t t 2>/dev/null || true
+e2e_start 80 25 "PS1='ready> '" sh -i
+e2e_wait_for "ready>"
+e2e_type "stty -g > stty.before; sh -c 'echo \$\$ > darvrun.pid; exec \"$DARV_BUILD/darvrun\"'"
+e2e_keys Enter
+wait_file darv.pid
+touch go
+e2e_wait_for "REPORT OPTIONS:"
+kill -TSTP "$(cat darvrun.pid)"
+e2e_wait_for "Stopped"
+e2e_type "stty -g > stty.stopped"
+e2e_keys Enter
+e2e_check "SIGTSTP: the shell's terminal is usable" eventually cmp -s stty.before stty.stopped
+e2e_type "clear; fg"
+e2e_keys Enter
+e2e_check "SIGTSTP then fg: the box is drawn again" e2e_wait_for "REPORT OPTIONS:" 5
+e2e_check "SIGTSTP then fg: the arrow row too" eventually row_is 18 "$ARROWS"
+e2e_keys v
+e2e_check "SIGTSTP then fg: keys act again" e2e_wait_for "[ENTER] for more, [ESC] to cancel .." 5
+e2e_keys Escape
+e2e_wait_for "REPORT OPTIONS:"
+e2e_keys e
+e2e_check "SIGTSTP then fg: E ends the launcher" e2e_wait_for "ready>" 5
+
 # --- Wrong keys: keys typed during the pause are dropped, Ctrl+C acts at once.
 start_box
 e2e_type xxxxxxxx
