@@ -29,7 +29,10 @@ namespace {
 constexpr char kReportFile[] = "REPORT.LIS";
 constexpr char kNewLine[] = "\n\r";
 constexpr size_t kShownWidth = 79;
-constexpr int kPageLines = 23;
+
+// A page is 23 lines, the first still on the screen with the prompt: 22 when the
+// terminal has 24 rows.
+int PageLines() { return CurrentScreen().Rows() - 2; }
 
 std::FILE* textFile = nullptr;
 std::function<void(int)> secondTickWait;
@@ -329,7 +332,7 @@ void ViewReport() {
     // The line ends at its line feed even when a zero byte ends its text early.
     WriteScreenText(line.substr(0, kShownWidth));
     WriteScreenText(kNewLine);
-    if (++lineCounter > kPageLines) {
+    if (++lineCounter > PageLines()) {
       WriteScreenText(std::string(kNewLine) + "[ENTER] for more, [ESC] to cancel .. ");
       int key = ReadKeyCode();
       WriteScreenText(kNewLine);

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -26,6 +27,8 @@ struct TerminalState {
   volatile sig_atomic_t raw = 0;
   volatile sig_atomic_t lent = 0;     // an interactive program has the terminal
   volatile sig_atomic_t repaint = 0;  // the screen is to be drawn again
+  volatile sig_atomic_t resized = 0;
+  bool tooSmall = false;  // the notice shows; output goes to the model only, keys are dropped
   int wake[2] = {-1, -1};  // signal handlers write here to end a wait
   volatile sig_atomic_t regionSet = 0;
   // The program running, to which SIGTERM and SIGHUP are passed on: its pid, or
@@ -58,7 +61,13 @@ void WriteAll(const char* bytes, size_t size) {
   }
 }
 
-void Send(const char* text) { terminal.output += text; }
+void Send(const char* text) {
+  if (!terminal.tooSmall) terminal.output += text;
+}
+
+void SendCharacter(uint8_t byte) {
+  if (!terminal.tooSmall) AppendCp437AsUtf8(terminal.output, byte);
+}
 
 void ResetRegion() {
   if (!terminal.regionSet) return;
@@ -134,6 +143,13 @@ void OnStop(int) {
   errno = error;
 }
 
+void OnResize(int) {
+  int error = errno;
+  terminal.resized = 1;
+  Wake();
+  errno = error;
+}
+
 // Going on after a stop: the launcher's mode again, and the screen drawn again.
 void OnContinue(int) {
   int error = errno;
@@ -171,21 +187,44 @@ void Repaint() {
   terminal.regionSet = 0;
   SetRegion();
   Send("\x1b[H\x1b[2J");
-  for (int row = 1; row <= kScreenRows; ++row) {
+  for (int row = 1; row <= terminal.cursor.Rows(); ++row) {
     std::string cells = terminal.cursor.TrimmedRow(row);
     if (cells.empty()) continue;
     Send(("\x1b[" + std::to_string(row) + ";1H").c_str());
-    for (char cell : cells) AppendCp437AsUtf8(terminal.output, static_cast<uint8_t>(cell));
+    for (char cell : cells) SendCharacter(static_cast<uint8_t>(cell));
   }
   Send(("\x1b[" + std::to_string(terminal.cursor.row()) + ";" + std::to_string(terminal.cursor.column()) + "H").c_str());
   terminal.cursorKnown = true;
   FlushTerminal();
 }
 
+// The launcher needs 80 x 24; row 25, when there is one, is used as on the PC.
+// A smaller window gets a one-line notice, the needed size first, until it is
+// made larger. True when the size is enough.
+bool CheckSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return true;
+  terminal.tooSmall = size.ws_col < kScreenColumns || size.ws_row < kScreenRows - 1;
+  if (terminal.tooSmall) {
+    terminal.output.clear();
+    std::string notice = "\x1b[r\x1b[H\x1b[2J80x24 needed; this window is " + std::to_string(size.ws_col) + "x" +
+                         std::to_string(size.ws_row);
+    WriteAll(notice.data(), notice.size());
+    terminal.regionSet = 0;
+    return false;
+  }
+  terminal.cursor.SetRows(std::min<int>(size.ws_row, kScreenRows));
+  return true;
+}
+
 // What the signal handlers left to do.
 void HandleTerminalEvents() {
   char drained[16];
   while (terminal.wake[0] >= 0 && read(terminal.wake[0], drained, sizeof drained) > 0) {}
+  if (terminal.resized) {
+    terminal.resized = 0;
+    if (CheckSize()) terminal.repaint = 1;
+  }
   if (terminal.repaint) {
     terminal.repaint = 0;
     Repaint();
@@ -224,6 +263,13 @@ class StandardInput : public ByteSource {
   // is no end of input; only an end of file or a failed read is.
   void Fill() {
     ssize_t got = read(STDIN_FILENO, buffer_, sizeof buffer_);
+    if (got > 0 && terminal.tooSmall) {
+      // Keys typed while the notice shows are dropped, unseen; Ctrl+C still acts.
+      bool interrupt = std::find(buffer_, buffer_ + got, kBreakKey) != buffer_ + got;
+      buffer_[0] = kBreakKey;
+      got = interrupt ? 1 : 0;
+      if (!interrupt) return;
+    }
     if (got > 0) {
       size_ = static_cast<size_t>(got);
       next_ = 0;
@@ -252,7 +298,9 @@ void StartTerminal() {
   if (pipe2(terminal.wake, O_NONBLOCK | O_CLOEXEC) != 0) terminal.wake[0] = terminal.wake[1] = -1;
   std::signal(SIGTSTP, OnStop);
   std::signal(SIGCONT, OnContinue);
+  std::signal(SIGWINCH, OnResize);
   std::atexit(RestoreTerminal);
+  if (terminal.started) CheckSize();
 }
 
 void RestoreTerminal() {
@@ -292,7 +340,9 @@ void TakeTerminalBack() {
   if (terminal.lent) terminal.cursor.ClearScreen();
   terminal.lent = 0;
   terminal.repaint = 0;
+  terminal.resized = 0;
   terminal.cursorKnown = false;
+  if (terminal.started) CheckSize();
 }
 
 void FlushTerminal() {
@@ -304,10 +354,11 @@ void TerminalScreen::WriteByte(uint8_t byte) {
   bool lastColumn = terminal.cursor.column() == kScreenColumns;
   terminal.cursor.WriteByte(byte);
   if (byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a') {
-    terminal.output += static_cast<char>(byte);
+    const char control[] = {static_cast<char>(byte), '\0'};
+    Send(control);
     return;
   }
-  AppendCp437AsUtf8(terminal.output, byte);
+  SendCharacter(byte);
   // The PC moves on to the next row at once; a terminal holds the cursor at the margin.
   if (terminal.cursorKnown && lastColumn) Send("\r\n");
 }
@@ -318,6 +369,8 @@ void TerminalScreen::MoveCursor(int row, int column) {
   terminal.cursorKnown = true;
   Send(("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H").c_str());
 }
+
+int TerminalScreen::Rows() const { return terminal.cursor.Rows(); }
 
 void TerminalScreen::ClearScreen() {
   SetRegion();

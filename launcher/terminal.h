@@ -34,13 +34,16 @@ void EndIfSignalled();
 // Sends what the screen writer has buffered.
 void FlushTerminal();
 
-// The top-left 80 x 25 of the terminal as the PC screen. A taller terminal gets a
-// scroll region of 25 rows while the launcher positions text on it.
+// The top-left 80 x 25 of the terminal as the PC screen (80 x 24 on a terminal
+// of 24 rows). A taller terminal gets a scroll region of 25 rows while the
+// launcher positions text on it. A smaller one gets a notice instead, and when it
+// is made large enough, or after any resize, the screen is drawn again.
 class TerminalScreen : public Screen {
  public:
   void WriteByte(uint8_t byte) override;
   void MoveCursor(int row, int column) override;
   void ClearScreen() override;
+  int Rows() const override;
 };
 
 // Keys from standard input through the key decoder.

@@ -107,6 +107,43 @@ e2e_wait_for "REPORT OPTIONS:"
 e2e_keys e
 e2e_check "SIGTSTP then fg: E ends the launcher" e2e_wait_for "ready>" 5
 
+# --- A terminal of 80 x 24: the box and a whole page of the pager fit.
+ROWS=24 start_box
+e2e_check "80 x 24: the box" row_is 18 "$ARROWS"
+e2e_keys v
+e2e_wait_for "[ENTER] for more, [ESC] to cancel .."
+e2e_check "80 x 24: the page's first line stays on the screen" row_is 1 "report line 1"
+e2e_check "80 x 24: the prompt on row 24" row_has 24 "[ENTER] for more, [ESC] to cancel .."
+e2e_keys Enter
+e2e_wait_for "Strike a key when ready . . ."
+e2e_check "80 x 24: the next page goes on with the next line" screen_has "report line 23"
+e2e_keys z
+e2e_wait_for "REPORT OPTIONS:"
+e2e_keys e
+e2e_check "80 x 24: E ends the launcher" eventually grep -qsx status=0 status
+
+# --- Too small a window: a notice, keys dropped, the box drawn again when it is
+# large enough; the same in the pager.
+start_box
+e2e_tmux resize-window -t t -x 60 -y 20
+e2e_check "too small: a notice with the needed size first" e2e_wait_for "80x24 needed" 5
+e2e_keys e
+e2e_tmux resize-window -t t -x 80 -y 25
+e2e_check "large enough again: the box is drawn again" eventually row_is 18 "$ARROWS"
+e2e_check "large enough again: the box's top too" row_is 8 "╔$(printf '═%.0s' $(seq 1 77))╗"
+e2e_check "the E typed under the notice was dropped" alive "$(cat darvrun.pid)"
+e2e_keys v
+e2e_wait_for "[ENTER] for more, [ESC] to cancel .."
+e2e_tmux resize-window -t t -x 79 -y 25
+e2e_check "too small in the pager: the notice" e2e_wait_for "80x24 needed" 5
+e2e_tmux resize-window -t t -x 90 -y 30
+e2e_check "large enough again: the page is drawn again" eventually row_is 23 "report line 23"
+e2e_check "large enough again: the page prompt too" row_has 25 "[ENTER] for more, [ESC] to cancel .."
+e2e_keys Escape
+e2e_wait_for "REPORT OPTIONS:"
+e2e_keys e
+e2e_check "after the resizes E ends the launcher" eventually grep -qsx status=0 status
+
 # --- Wrong keys: keys typed during the pause are dropped, Ctrl+C acts at once.
 start_box
 e2e_type xxxxxxxx
