@@ -214,17 +214,18 @@ int Keyboard::ReadKeyCode() {
     pending_.reset();
     return key;
   }
-  int key = NextKey();
+  int key;
+  if (keptKeys_.empty()) {
+    key = NextKey();
+  } else {
+    key = keptKeys_.front();
+    keptKeys_.pop_front();
+  }
   if (key == kBreakKey || key == kEndOfInput) throw LauncherBreak{};
   return key;
 }
 
 WaitEnd Keyboard::WaitFor(int fd, short events, std::optional<KeyClock::time_point> deadline) {
-  if (pending_) {
-    int key = *pending_;
-    pending_.reset();
-    return {WaitEnd::Key, key};
-  }
   if (std::optional<int> key = TypedKey()) return {WaitEnd::Key, *key};
   if (fd < 0 && !deadline) return {WaitEnd::Key, NextKey()};
   for (;;) {
@@ -254,6 +255,8 @@ bool HasKeyboard() { return currentKeyboard != nullptr; }
 WaitEnd WaitForKeyOr(int fd, short events, std::optional<KeyClock::time_point> deadline) {
   return currentKeyboard->WaitFor(fd, events, deadline);
 }
+
+void KeepKey(int key) { currentKeyboard->KeepKey(key); }
 
 bool IsCancelKey(int key) { return key == kEscapeKey || key == kBreakKey || key == kEndOfInput; }
 

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <optional>
 
 namespace darvrun {
@@ -67,6 +68,8 @@ class Keyboard {
   // Waits until a key is typed, until `fd` (unless it is -1) is ready for the
   // poll events, or until the deadline passes (no deadline: no limit).
   virtual WaitEnd WaitFor(int fd, short events, std::optional<KeyClock::time_point> deadline);
+  // A key that a wait took but does not act on is kept for the next key read.
+  void KeepKey(int key) { keptKeys_.push_back(key); }
 
  protected:
   // The next keystroke, waited for; kBreakKey and kEndOfInput as they come.
@@ -76,6 +79,7 @@ class Keyboard {
 
  private:
   std::optional<int> pending_;
+  std::deque<int> keptKeys_;
 };
 
 // Thrown by a key read on Ctrl+C or at the end of input: the launcher ends as
@@ -87,6 +91,7 @@ bool HasKeyboard();
 int ReadKeyCode();
 int ReadCharacter();
 WaitEnd WaitForKeyOr(int fd, short events, std::optional<KeyClock::time_point> deadline);
+void KeepKey(int key);
 // Escape and Ctrl+C cancel what the launcher waits for; so does the end of input.
 bool IsCancelKey(int key);
 // Waits until the deadline, dropping the keys typed meanwhile; Ctrl+C (and the

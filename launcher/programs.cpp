@@ -168,16 +168,19 @@ void Stop(pid_t pid) {
 }
 
 // Waits for a watched program while watching the keyboard: Escape or Ctrl+C ends
-// it; other keys are dropped.
+// it; other keys are kept for the box.
 RunResult WaitWatched(pid_t pid) {
   for (;;) {
     int status = 0;
     if (Ended(pid, status)) return {true, ExitCode(status)};
     WaitEnd end = WaitForKeyOr(-1, 0, KeyClock::now() + kWatchInterval);
-    if (end.what == WaitEnd::Key && IsCancelKey(end.key)) {
-      Stop(pid);
-      return {true, -1, true};
+    if (end.what != WaitEnd::Key) continue;
+    if (!IsCancelKey(end.key)) {
+      KeepKey(end.key);
+      continue;
     }
+    Stop(pid);
+    return {true, -1, true};
   }
 }
 

@@ -181,13 +181,14 @@ void TellCopyEnd(CopyEnd end, int error) {
 }
 
 // Waits until the descriptor (unless -1) is ready for the events while watching
-// the keyboard: Escape or Ctrl+C cancel; other keys are dropped.
+// the keyboard: Escape or Ctrl+C cancel; other keys are kept for the box.
 CopyEnd AwaitDestination(int fd, short events, KeyClock::time_point deadline) {
   for (;;) {
     WaitEnd end = WaitForKeyOr(fd, events, deadline);
     if (end.what == WaitEnd::Ready) return CopyEnd::Done;
     if (end.what == WaitEnd::TimedOut) return CopyEnd::NotReady;
     if (IsCancelKey(end.key)) return CopyEnd::Cancelled;
+    KeepKey(end.key);
   }
 }
 
@@ -351,7 +352,7 @@ void ViewReport() {
 }
 
 // Escape typed meanwhile stops the reading of a long line; Ctrl+C ends the
-// launcher; other keys are dropped.
+// launcher; other keys are kept for the pager's prompts.
 bool StopTyped() {
   if (!HasKeyboard()) return false;
   for (;;) {
@@ -359,6 +360,7 @@ bool StopTyped() {
     if (end.what != WaitEnd::Key) return false;
     if (end.key == kBreakKey || end.key == kEndOfInput) throw LauncherBreak{};
     if (end.key == kEscapeKey) return true;
+    KeepKey(end.key);
   }
 }
 

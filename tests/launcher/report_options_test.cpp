@@ -105,12 +105,13 @@ TEST(ViewReport, ALineWithoutEndCanBeLeftWhileItIsRead) {
   keyboard.typed = {3};
   EXPECT_THROW(ViewReport(), LauncherBreak);
   CloseTextFile();
-  // Keys other than Escape are dropped and the line goes on to its end.
+  // Keys other than Escape are kept for the prompts and the line goes on to its end.
   WriteBytes("REPORT.LIS", std::string(200000, 'w') + "\nnext\n");
   screen.transcript.clear();
   keyboard.typed = {'q', 'q', 'q', 'q'};
   ViewReport();
-  EXPECT_EQ(screen.transcript, "<20,1>" + std::string(79, 'w') + "\nnext\n" + kEndPrompt + "<CLS>");
+  EXPECT_EQ(screen.transcript, "<20,1>" + std::string(79, 'w') + "\nnext\n\nStrike a key when ready . . .\n<CLS>")
+      << "a kept key answers the prompt";
 }
 
 // The box as the PC showed it, row by row from row 8.
