@@ -229,13 +229,8 @@ WaitEnd Keyboard::WaitFor(int fd, short events, std::optional<KeyClock::time_poi
   if (std::optional<int> key = TypedKey()) return {WaitEnd::Key, *key};
   if (fd < 0 && !deadline) return {WaitEnd::Key, NextKey()};
   for (;;) {
-    int timeout = -1;
-    if (deadline) {
-      auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyClock::now());
-      timeout = static_cast<int>(std::max<int64_t>(left.count(), 0));
-    }
     pollfd ready{fd, events, 0};
-    int got = poll(&ready, fd >= 0 ? 1 : 0, timeout);
+    int got = poll(&ready, fd >= 0 ? 1 : 0, MillisecondsUntil(deadline));
     if (got > 0) return {WaitEnd::Ready};
     if (got == 0 || errno != EINTR) return {WaitEnd::TimedOut};
   }
@@ -246,6 +241,12 @@ int Keyboard::ReadCharacter() {
   if (key < 256) return key;
   pending_ = key;
   return 0;
+}
+
+int MillisecondsUntil(std::optional<KeyClock::time_point> deadline) {
+  if (!deadline) return -1;
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyClock::now());
+  return static_cast<int>(std::max<int64_t>(left.count(), 0));
 }
 
 void SetKeyboard(Keyboard& keyboard) { currentKeyboard = &keyboard; }

@@ -49,6 +49,9 @@ int DecodeKeyFrom(uint8_t first, ByteSource& source);
 
 using KeyClock = std::chrono::steady_clock;
 
+// The poll timeout that ends at the deadline (-1 for none).
+int MillisecondsUntil(std::optional<KeyClock::time_point> deadline);
+
 // What ended a wait on the keyboard and on something else.
 struct WaitEnd {
   enum What { Key, Ready, TimedOut };

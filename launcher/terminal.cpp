@@ -155,7 +155,7 @@ void OnContinue(int) {
   int error = errno;
   if (!terminal.lent && terminal.raw) {
     tcsetattr(STDIN_FILENO, TCSANOW, &terminal.mode);
-    terminal.repaint = 1;
+    terminal.resized = 1;  // the window may have changed meanwhile; drawn again either way
     Wake();
   }
   errno = error;
@@ -175,12 +175,6 @@ void OnTerminate(int signal) {
 }
 
 enum class Polled { Input, Ready, TimedOut };
-
-int MillisecondsUntil(std::optional<KeyClock::time_point> deadline) {
-  if (!deadline) return -1;
-  auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyClock::now());
-  return static_cast<int>(std::max<int64_t>(left.count(), 0));
-}
 
 // The screen as the launcher wrote it, drawn again whole.
 void Repaint() {
