@@ -29,6 +29,7 @@ namespace {
 constexpr char kReportFile[] = "REPORT.LIS";
 constexpr char kNewLine[] = "\n\r";
 constexpr size_t kShownWidth = 79;
+constexpr char kPrintingCancelled[] = "Printing cancelled";
 
 // A page is 23 lines, the first still on the screen with the prompt: 22 when the
 // terminal has 24 rows.
@@ -122,7 +123,7 @@ void WaitForAnyKey() {
 void PrintReport() {
   PositionCursor(20, 1);
   RunResult result = RunProgram("PRINT", {FindFile(kReportFile).value_or(kReportFile)}, ChildMode::Watched);
-  if (result.cancelled) ShowErrorText("Printing cancelled");
+  if (result.cancelled) ShowErrorText(kPrintingCancelled);
   if (!result.started || result.status != 0) WaitForAnyKey();
   RunCommandInterpreter({"CLS"});
 }
@@ -175,7 +176,7 @@ bool SameFile(int a, int b) {
 enum class CopyEnd { Done, Cancelled, NotReady, Failed };
 
 void TellCopyEnd(CopyEnd end, int error) {
-  if (end == CopyEnd::Cancelled) ShowErrorText("Printing cancelled");
+  if (end == CopyEnd::Cancelled) ShowErrorText(kPrintingCancelled);
   if (end == CopyEnd::NotReady) ShowErrorText("Printer not ready");
   if (end == CopyEnd::Failed) ShowFailure(error, false);
 }

@@ -25,18 +25,18 @@ struct TerminalState {
   termios mode{};        // the launcher's own mode, taken again after a stop
   bool started = false;  // standard input is a terminal whose mode was saved
   volatile sig_atomic_t raw = 0;
+  volatile sig_atomic_t regionSet = 0;
   volatile sig_atomic_t lent = 0;     // an interactive program has the terminal
   volatile sig_atomic_t repaint = 0;  // the screen is to be drawn again
   volatile sig_atomic_t resized = 0;
-  bool tooSmall = false;  // the notice shows; output goes to the model only, keys are dropped
+  bool tooSmall = false;   // the notice shows; output goes to the model only, keys are dropped
   int wake[2] = {-1, -1};  // signal handlers write here to end a wait
-  volatile sig_atomic_t regionSet = 0;
   // The program running, to which SIGTERM and SIGHUP are passed on: its pid, or
   // minus the pid for the process group of a watched program; 0 for none.
   volatile sig_atomic_t child = 0;
   volatile sig_atomic_t pendingSignal = 0;  // passed on, to end the launcher after the child
-  bool cursorKnown = false;
-  ScreenModel cursor;  // where the terminal's cursor is, while cursorKnown
+  bool cursorKnown = false;  // the model's cursor is the terminal's
+  ScreenModel model;         // what the launcher has written, to draw the screen again from
   std::string output;
 };
 
@@ -181,13 +181,13 @@ void Repaint() {
   terminal.regionSet = 0;
   SetRegion();
   Send("\x1b[H\x1b[2J");
-  for (int row = 1; row <= terminal.cursor.Rows(); ++row) {
-    std::string cells = terminal.cursor.TrimmedRow(row);
+  for (int row = 1; row <= terminal.model.Rows(); ++row) {
+    std::string cells = terminal.model.TrimmedRow(row);
     if (cells.empty()) continue;
     Send(("\x1b[" + std::to_string(row) + ";1H").c_str());
     for (char cell : cells) SendCharacter(static_cast<uint8_t>(cell));
   }
-  Send(("\x1b[" + std::to_string(terminal.cursor.row()) + ";" + std::to_string(terminal.cursor.column()) + "H").c_str());
+  Send(("\x1b[" + std::to_string(terminal.model.row()) + ";" + std::to_string(terminal.model.column()) + "H").c_str());
   terminal.cursorKnown = true;
   FlushTerminal();
 }
@@ -207,7 +207,7 @@ bool CheckSize() {
     terminal.regionSet = 0;
     return false;
   }
-  terminal.cursor.SetRows(std::min<int>(size.ws_row, kScreenRows));
+  terminal.model.SetRows(std::min<int>(size.ws_row, kScreenRows));
   return true;
 }
 
@@ -259,10 +259,9 @@ class StandardInput : public ByteSource {
     ssize_t got = read(STDIN_FILENO, buffer_, sizeof buffer_);
     if (got > 0 && terminal.tooSmall) {
       // Keys typed while the notice shows are dropped, unseen; Ctrl+C still acts.
-      bool interrupt = std::find(buffer_, buffer_ + got, kBreakKey) != buffer_ + got;
+      if (std::find(buffer_, buffer_ + got, kBreakKey) == buffer_ + got) return;
       buffer_[0] = kBreakKey;
-      got = interrupt ? 1 : 0;
-      if (!interrupt) return;
+      got = 1;
     }
     if (got > 0) {
       size_ = static_cast<size_t>(got);
@@ -331,7 +330,7 @@ void ShareTerminalOutput() {
 void TakeTerminalBack() {
   EnterRawMode();
   // What an interactive program left on the screen is not known here.
-  if (terminal.lent) terminal.cursor.ClearScreen();
+  if (terminal.lent) terminal.model.ClearScreen();
   terminal.lent = 0;
   terminal.repaint = 0;
   terminal.resized = 0;
@@ -345,8 +344,8 @@ void FlushTerminal() {
 }
 
 void TerminalScreen::WriteByte(uint8_t byte) {
-  bool lastColumn = terminal.cursor.column() == kScreenColumns;
-  terminal.cursor.WriteByte(byte);
+  bool lastColumn = terminal.model.column() == kScreenColumns;
+  terminal.model.WriteByte(byte);
   if (byte == '\r' || byte == '\n' || byte == '\b' || byte == '\a') {
     const char control[] = {static_cast<char>(byte), '\0'};
     Send(control);
@@ -359,16 +358,16 @@ void TerminalScreen::WriteByte(uint8_t byte) {
 
 void TerminalScreen::MoveCursor(int row, int column) {
   SetRegion();
-  terminal.cursor.MoveCursor(row, column);
+  terminal.model.MoveCursor(row, column);
   terminal.cursorKnown = true;
   Send(("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H").c_str());
 }
 
-int TerminalScreen::Rows() const { return terminal.cursor.Rows(); }
+int TerminalScreen::Rows() const { return terminal.model.Rows(); }
 
 void TerminalScreen::ClearScreen() {
   SetRegion();
-  terminal.cursor.ClearScreen();
+  terminal.model.ClearScreen();
   terminal.cursorKnown = true;
   Send("\x1b[H\x1b[2J");
 }
