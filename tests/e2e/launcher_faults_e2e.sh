@@ -14,9 +14,10 @@ printf '\033[H\033[2JSTAND-IN DARV\n'
 if [ -e report.src ]; then cp report.src REPORT.LIS; fi
 SCRIPT
 # Runs darvrun (through the wrapper in $WRAP, if any) with the terminal's
-# settings noted before and after.
+# settings noted before and after; a Ctrl+C meant for darv does not end it.
 cat > run.sh <<SCRIPT
 #!/bin/sh
+trap : INT
 stty -g > stty.before
 \$WRAP sh -c 'echo \$\$ > darvrun.pid; exec "$DARV_BUILD/darvrun"'
 echo "status=\$?" > status
@@ -79,6 +80,16 @@ for signal in TERM HUP; do
   wait_file stty.after
   e2e_check "SIG$signal while darv runs: terminal restored" cmp -s stty.before stty.after
 done
+
+# --- Ctrl+C while darv runs is darv's: the launcher goes on (no report: it ends
+# with status 0, not by the signal).
+rm -f status darvrun.pid darv.pid go
+e2e_tmux kill-session -t t 2>/dev/null || true
+e2e_start 80 25 ./run.sh
+wait_file darv.pid
+e2e_keys C-c
+e2e_check "Ctrl+C while darv runs: darv ends" eventually gone "$(cat darv.pid)"
+e2e_check "Ctrl+C while darv runs: the launcher goes on and ends with status 0" eventually grep -qsx status=0 status
 
 # --- SIGTSTP from outside at the box: the shell gets its terminal back; fg
 # draws the box again.
