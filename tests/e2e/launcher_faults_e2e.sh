@@ -45,14 +45,13 @@ eventually() { local i; for ((i = 0; i < 100; i++)); do "$@" && return 0; sleep 
 row_is() { [ "$(e2e_row "$1")" = "$2" ]; }
 row_has() { e2e_row "$1" | grep -qF -- "$2"; }
 screen_has() { e2e_screen | grep -qF -- "$1"; }
-screen_lacks() { ! screen_has "$1"; }
 alive() { kill -0 "$1" 2>/dev/null; }
 gone() { ! alive "$1"; }
 # start_box [VAR=VALUE...]: a new session of run.sh with the settings given, up to the box.
 start_box() {
   rm -f status stty.before stty.after darvrun.pid darv.pid go
   e2e_tmux kill-session -t t 2>/dev/null || true
-  e2e_start "${COLS:-80}" "${ROWS:-25}" env "$@" ./run.sh
+  e2e_start 80 "${ROWS:-25}" env "$@" ./run.sh
   wait_file darv.pid
   touch go
   e2e_wait_for "REPORT OPTIONS:"
