@@ -3,6 +3,7 @@
 #include "core/file_menu.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -111,6 +112,19 @@ TEST_F(FileMenuTest, AFileLargerThanAnyDatabaseIsRefusedUnread) {
   Run("padded\r", LoadCommand);
   EXPECT_EQ(currentFileName, "PADDED.DAR");
   EXPECT_EQ(recordData[1][1], "x");
+}
+
+// A file that is listed but may not be read keeps the trap's error number and
+// is then told as unreadable, not as missing.
+TEST_F(FileMenuTest, AFileThatCannotBeReadIsToldSo) {
+  RunAsUnprivilegedUser([this] {
+    WriteFileBytes("SECRET.DAR", "1\r\n1\r\n\"A\"\r\n\"x\"\r\n");
+    std::filesystem::permissions("SECRET.DAR", std::filesystem::perms::owner_write);
+    if (::access("SECRET.DAR", R_OK) == 0) GTEST_SKIP() << "this user may read any file";
+    RunUntilWaiting("secret\r\r", LoadCommand);
+    EXPECT_TRUE(Contains(pc::RowText(2), "SECRET.DAR cannot be read!")) << pc::RowText(2);
+    EXPECT_EQ(currentFileName, "");
+  });
 }
 
 TEST_F(FileMenuTest, LoadWithUnsavedChangesOffersToSaveFirst) {
