@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "browse/sort.h"
 #include "console/console.h"
 #include "console/input.h"
 #include "core/database_file.h"
@@ -45,6 +46,7 @@ void ForgetDatabase() {
     for (auto& cell : row) cell.clear();
   for (int f = 1; f <= kMaxFields; ++f) ClearFormula(f);
   for (int i = 0; i <= kMaxRecords; ++i) recordOrder[i] = 0;
+  ClearSortKeys();
   recordCount = 0;
   fieldCount = 0;
 }

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "browse/sort.h"
 #include "browse/view.h"
 #include "console/console.h"
 #include "console/pc/headless.h"
@@ -160,10 +161,12 @@ void MainLoop() {
       EditMenu();
     } else if (menuChoice == "V") {
       ViewRecords();
+    } else if (menuChoice == "R") {
+      SortRecords();
     } else if (menuChoice == "A") {
       ShowAbout();
     }
-    // Search, Re-Sort and Print are not built yet: the work area is left cleared.
+    // Search and Print are not built yet: the work area is left cleared.
   }
 }
 

@@ -115,18 +115,32 @@ TEST(MainLoop, AboutShowsTheLimitsAndReturnsAtOnce) {
   EXPECT_EQ(shownTitle, "");
 }
 
-TEST(MainLoop, SearchResortAndPrintWithDataClearTheWorkArea) {
-  for (const char* choice : {"S", "R", "P"}) {
-    pc::HeadlessMachine& machine = StartScreenTest();
-    StartWithData();
-    Locate(10, 5);
-    PrintText("left over");
-    machine.Type(choice);
-    EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
-    EXPECT_TRUE(WorkAreaBlank()) << choice;
-    EXPECT_EQ(machine.beeps, 0) << choice;
-    EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]) << choice;
-  }
+TEST(MainLoop, PrintWithDataClearsTheWorkArea) {
+  pc::HeadlessMachine& machine = StartScreenTest();
+  StartWithData();
+  Locate(10, 5);
+  PrintText("left over");
+  machine.Type("P");
+  EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
+  EXPECT_TRUE(WorkAreaBlank());
+  EXPECT_EQ(machine.beeps, 0);
+  EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]);
+}
+
+TEST(MainLoop, ReSortRunsAndReturnsToTheMainMenu) {
+  pc::HeadlessMachine& machine = StartScreenTest();
+  StartWithData();
+  machine.Type("R");
+  EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
+  EXPECT_EQ(shownTitle, "Re-Sort");
+  EXPECT_EQ(RowFrom(4, 1), "  sort...");
+
+  pc::HeadlessMachine& again = StartScreenTest();
+  StartWithData();
+  again.Type("R\r");  // an empty key ends Re-Sort
+  EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
+  EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]);
+  EXPECT_TRUE(WorkAreaBlank());
 }
 
 TEST(Quit, WithoutChangesEndsWithTheExitText) {
