@@ -6,6 +6,7 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "browse/search.h"
 #include "browse/sort.h"
 #include "browse/view.h"
 #include "console/console.h"
@@ -161,12 +162,14 @@ void MainLoop() {
       EditMenu();
     } else if (menuChoice == "V") {
       ViewRecords();
+    } else if (menuChoice == "S") {
+      SearchRecords();
     } else if (menuChoice == "R") {
       SortRecords();
     } else if (menuChoice == "A") {
       ShowAbout();
     }
-    // Search and Print are not built yet: the work area is left cleared.
+    // Print is not built yet: the work area is left cleared.
   }
 }
 

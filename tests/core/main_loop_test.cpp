@@ -127,20 +127,28 @@ TEST(MainLoop, PrintWithDataClearsTheWorkArea) {
   EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]);
 }
 
-TEST(MainLoop, ReSortRunsAndReturnsToTheMainMenu) {
-  pc::HeadlessMachine& machine = StartScreenTest();
-  StartWithData();
-  machine.Type("R");
-  EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
-  EXPECT_EQ(shownTitle, "Re-Sort");
-  EXPECT_EQ(RowFrom(4, 1), "  sort...");
+TEST(MainLoop, SearchAndReSortRunAndReturnToTheMainMenu) {
+  struct Case {
+    std::string key, title, row4, leave;  // leave: the keys that end the command at once
+  } cases[] = {
+      {"S", "Search", "Existing fields are...", "Q"},
+      {"R", "Re-Sort", "  sort...", "\r"},
+  };
+  for (const Case& c : cases) {
+    pc::HeadlessMachine& machine = StartScreenTest();
+    StartWithData();
+    machine.Type(c.key);
+    EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
+    EXPECT_EQ(shownTitle, c.title);
+    EXPECT_EQ(RowFrom(4, 1), c.row4);
 
-  pc::HeadlessMachine& again = StartScreenTest();
-  StartWithData();
-  again.Type("R\r");  // an empty key ends Re-Sort
-  EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
-  EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]);
-  EXPECT_TRUE(WorkAreaBlank());
+    pc::HeadlessMachine& again = StartScreenTest();
+    StartWithData();
+    again.Type(c.key + c.leave);
+    EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
+    EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]) << c.key;
+    EXPECT_TRUE(WorkAreaBlank()) << c.key;
+  }
 }
 
 TEST(Quit, WithoutChangesEndsWithTheExitText) {
