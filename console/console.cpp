@@ -705,7 +705,9 @@ std::string ReadLine(int number) {
   return line;
 }
 
-void PrintTo(int number, const std::string& text) {
+void PrintTo(int number, const std::string& text) { WriteTo(number, text + "\r\n"); }
+
+void WriteTo(int number, const std::string& bytes) {
   ioOk = -1;
   OpenTextFile* file = FileFor(number, false);
   if (!file) return;
@@ -713,8 +715,7 @@ void PrintTo(int number, const std::string& text) {
     ioOk = 0;  // told once already; the old file stays
     return;
   }
-  std::string line = text + "\r\n";
-  if (std::fwrite(line.data(), 1, line.size(), file->stream) != line.size()) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file->stream) != bytes.size()) {
     file->writeFailed = true;
     TrapErrno();
   }

@@ -18,6 +18,7 @@
 #include "edit/record_commands.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
+#include "report/print_menu.h"
 
 namespace {
 
@@ -166,10 +167,11 @@ void MainLoop() {
       SearchRecords();
     } else if (menuChoice == "R") {
       SortRecords();
+    } else if (menuChoice == "P") {
+      PrintMenu();
     } else if (menuChoice == "A") {
       ShowAbout();
     }
-    // Print is not built yet: the work area is left cleared.
   }
 }
 

@@ -9,6 +9,7 @@
 #include "formula/formula.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
+#include "report/column_report.h"
 #include "report/print_parameters.h"
 
 void ResetProgramState() {
@@ -21,5 +22,6 @@ void ResetProgramState() {
   ResetSearchState();
   ResetSortState();
   ResetPrintParameterState();
+  ResetColumnReportState();
   ResetDatabaseState();
 }

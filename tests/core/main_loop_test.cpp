@@ -115,18 +115,6 @@ TEST(MainLoop, AboutShowsTheLimitsAndReturnsAtOnce) {
   EXPECT_EQ(shownTitle, "");
 }
 
-TEST(MainLoop, PrintWithDataClearsTheWorkArea) {
-  pc::HeadlessMachine& machine = StartScreenTest();
-  StartWithData();
-  Locate(10, 5);
-  PrintText("left over");
-  machine.Type("P");
-  EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
-  EXPECT_TRUE(WorkAreaBlank());
-  EXPECT_EQ(machine.beeps, 0);
-  EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]);
-}
-
 TEST(MainLoop, SearchAndReSortRunAndReturnToTheMainMenu) {
   struct Case {
     std::string key, title, row4, leave;  // leave: the keys that end the command at once
@@ -148,6 +136,36 @@ TEST(MainLoop, SearchAndReSortRunAndReturnToTheMainMenu) {
     EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
     EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]) << c.key;
     EXPECT_TRUE(WorkAreaBlank()) << c.key;
+  }
+}
+
+TEST(MainLoop, PrintOpensThePrintMenuAndComesBackCleared) {
+  // An open file without records is refused before anything is set.
+  pc::HeadlessMachine& machine = StartScreenTest();
+  StartWithData();
+  machine.Type("p");
+  EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
+  EXPECT_EQ(MessageText(), "... ERROR: No records exist!");
+
+  for (const char* keys : {"p", "pq"}) {
+    pc::HeadlessMachine& withRecords = StartScreenTest();
+    StartWithData();
+    fieldCount = 1;
+    recordCount = 1;
+    recordOrder[1] = 1;
+    recordData[0][1] = "NAME";
+    recordData[1][1] = "Smith";
+    withRecords.Type(keys);
+    EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
+    EXPECT_EQ(withRecords.beeps, 0);
+    if (std::string(keys) == "p") {
+      EXPECT_EQ(pc::TextAt(1, 3, menuBar[kPrintMenu].size()), menuBar[kPrintMenu]);
+      EXPECT_EQ(pc::TextAt(3, 5, 13), " FIELD NAMES ");
+    } else {
+      EXPECT_TRUE(WorkAreaBlank());
+      EXPECT_EQ(pc::TextAt(3, 2, 78), std::string(78, '\xC4'));  // the headings are gone
+      EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]);
+    }
   }
 }
 
