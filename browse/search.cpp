@@ -9,6 +9,7 @@
 #include "edit/record_commands.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
+#include "report/column_report.h"
 
 int searchFirstField = 0;
 int searchLastField = 0;
@@ -68,6 +69,7 @@ int WaitAtHit(int record) {
       hitCount -= 2;
       return static_cast<int>(hitList[hitCount]) + 1;
     }
+    if (choice == "H") PrintRecordCopy(record);
     if (choice == "E") BrowseRecordFields(record);
     if (choice == "Q") return 0;
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/state.h"
+#include "report/print_parameters.h"
 #include "record_fixture.h"
 #include "screen_test_support.h"
 
@@ -121,6 +122,24 @@ TEST(SearchRecords, EditAtAHitOpensTheFieldWalkOnThatRecord) {
   EXPECT_EQ(dataChanged, 1);
   EXPECT_TRUE(RowHas(1, " Next  Previous  Hardcopy  Edit  Quit "));
   EXPECT_EQ(ShownValue(2), "Rome");
+}
+
+TEST(SearchRecords, HardcopyAppendsTheHitToTheReportFileAndStays) {
+  EnterScratchDirectory();
+  WriteFileBytes("REPORT.LIS", "before\r\n");
+  auto makeFile = [] {
+    MakeTownFile();
+    printParams[param::kWhere] = 2;  // the printer: a copy goes to the report file all the same
+  };
+  SearchUntilWaiting(makeFile, "AROME\rHH");
+  EXPECT_EQ(printParams[param::kWhere], 0);
+  const std::string copy =
+      "NAME               dee\r\nTOWN               Rome\r\nNOTE               island\r\n\r\n";
+  // The second output of the run begins with the form feed line of any report.
+  EXPECT_EQ(FileBytes("REPORT.LIS"), "before\r\n" + copy + "\f\r\n" + copy);
+  EXPECT_EQ(MessageText(), "");
+  EXPECT_EQ(ShownValue(1), "dee");
+  EXPECT_TRUE(RowHas(1, " Next  Previous  Hardcopy  Edit  Quit "));
 }
 
 // `count` records that all hold the text "hit".
