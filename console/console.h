@@ -2,6 +2,9 @@
 // routines, key reading and the mouse, and the text-file routines with their
 // error trap. Rows and columns count from 1; row 25 is never written by the
 // clearing routines. The line editor and prompts are in console/input.h.
+// The chief header of the module, whose routines are in screen.cpp (writing and
+// screen routines), keys.cpp (keys and the mouse), files.cpp (the file routines
+// and their error trap) and start.cpp (start-up with VEL.CFG and the end).
 #pragma once
 
 #include <array>
@@ -98,6 +101,23 @@ std::string ReadLine(int number);   // "\x1a" at the end of the file
 void PrintTo(int number, const std::string& text);  // text and CR LF
 void WriteTo(int number, const std::string& bytes);  // the bytes alone, no line end
 void CloseFile(int number);
+// Frees the number without committing anything: unfinished whole-file output is
+// thrown away and the old file stays; an input or append file is closed. Nothing
+// is shown and ioOk is left alone. Does nothing when the number is not open.
+void AbandonFile(int number);
+// Guards an open file in a C++ scope: when the scope is left before CloseFile
+// (an exception unwinding the stack, an early return), the file is abandoned.
+// After CloseFile it does nothing.
+class FileGuard {
+ public:
+  explicit FileGuard(int number) : number_(number) {}
+  ~FileGuard() { AbandonFile(number_); }
+  FileGuard(const FileGuard&) = delete;
+  FileGuard& operator=(const FileGuard&) = delete;
+
+ private:
+  int number_;
+};
 void DeleteFile(const std::string& name);
 void ListFiles(const std::string& pattern);
 // The name of an existing file in the current directory that matches without
