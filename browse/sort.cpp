@@ -8,7 +8,7 @@
 
 #include "console/console.h"
 #include "console/input.h"
-#include "core/file_menu.h"
+#include "core/field_list.h"
 #include "menu/menu.h"
 
 int sortKeys[kMaxFields + 1];
