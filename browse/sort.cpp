@@ -41,10 +41,11 @@ bool IsKeyAlready(int field, int keyCount) {
   return std::find(sortKeys + 1, sortKeys + keyCount + 1, field) != sortKeys + keyCount + 1;
 }
 
-// The pass mark at row 2, column 20: "*" on odd passes, a blank on even ones.
-void ShowPassMark(int pass) {
+// The pass mark at row 2, column 20. A key takes one pass, so its mark is the
+// "*" of a first pass (the blank of an even pass never comes).
+void ShowPassMark() {
   Locate(2, 20);
-  PrintText(pass % 2 == 1 ? "*" : " ");
+  PrintText("*");
 }
 
 // Orders recordOrder[1..recordCount] by the rows' keys, keeping the order of equal
@@ -52,7 +53,7 @@ void ShowPassMark(int pass) {
 template <typename RowLess>
 void StableOrder(RowLess rowLess) {
   if (recordCount < 2) return;
-  ShowPassMark(1);
+  ShowPassMark();
   auto less = [rowLess](int a, int b) {
     ++sortComparisons;
     return rowLess(a, b);
