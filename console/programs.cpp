@@ -18,6 +18,7 @@
 
 #include "console/console.h"
 #include "console/pc/pc.h"
+#include "console/pc/terminal.h"
 
 namespace {
 
@@ -113,6 +114,7 @@ struct Printer {
   std::string messageText;
   std::string pending;         // bytes not yet taken by the destination
   std::string failure;         // the first thing that went wrong, or empty
+  bool brokenPipe = false;     // the command stopped reading before the end
   Clock::time_point lastProgress;
 };
 
@@ -154,7 +156,11 @@ bool SendPending() {
     }
     if (written < 0 && errno == EINTR) continue;
     if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
-    Fail(std::string("LPT1 could not be written: ") + std::strerror(errno));
+    // A command that stopped reading says why itself when it ends.
+    if (written < 0 && errno == EPIPE && printer.command > 0)
+      printer.brokenPipe = true;
+    else
+      Fail(std::string("LPT1 could not be written: ") + std::strerror(errno));
     CloseDescriptor(printer.fd);
     return false;
   }
@@ -193,13 +199,16 @@ bool OpenPrinterPath(const std::string& path) {
     if (Clock::now() - printer.lastProgress > kStallLimit) break;
     poll(nullptr, 0, kPollMilliseconds);
   }
-  Fail("LPT1 (" + path + ") cannot be opened: " + std::strerror(errno));
+  Fail(std::string("LPT1 cannot be opened: ") + std::strerror(errno));
   return false;
 }
 
 // A printer command with a pipe into its input; its output goes into a second
 // pipe, so it never writes over the screen and a failure can be told.
 bool StartPrinterCommand(const std::vector<std::string>& arguments) {
+  // A command that ends before it has read everything makes the write fail
+  // (and be told); it must never end the program.
+  std::signal(SIGPIPE, SIG_IGN);
   int input[2], output[2];
   if (pipe2(input, O_CLOEXEC) != 0) {
     Fail(std::string("LPT1: ") + std::strerror(errno));
@@ -218,7 +227,7 @@ bool StartPrinterCommand(const std::vector<std::string>& arguments) {
   if (!pid) {
     close(input[1]);
     close(output[0]);
-    Fail("The printer command " + arguments[0] + " could not be started: " + std::strerror(error));
+    Fail("Printer command " + arguments[0] + " not started: " + std::strerror(error));
     return false;
   }
   fcntl(input[1], F_SETFL, O_NONBLOCK);
@@ -286,9 +295,11 @@ int RunProgram(const std::vector<std::string>& arguments) {
   std::optional<pid_t> pid = Start(arguments, -1, -1);
   int status = -1;
   if (pid) {
+    pc::SetRunningChild(*pid);
     int raw = 0;
     while (waitpid(*pid, &raw, 0) < 0 && errno == EINTR) {
     }
+    pc::SetRunningChild(0);
     status = ExitStatus(raw);
   }
   std::signal(SIGINT, oldInterrupt);
@@ -338,6 +349,7 @@ std::string ClosePrinter() {
   CloseDescriptor(printer.fd);
   FinishPrinterCommand();
   CloseDescriptor(printer.messages);
+  if (printer.brokenPipe) Fail("The printer command did not take everything");
   std::string failure = printer.failure;
   printer = Printer{};
   return failure;

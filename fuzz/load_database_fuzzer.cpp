@@ -2,9 +2,6 @@
 // behind three records (odd). A refused file must leave memory exactly as it
 // was; an accepted one keeps the tables in bounds and saves back to a file that
 // reads the same.
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <fstream>
@@ -15,6 +12,7 @@
 #include "core/database_file.h"
 #include "core/program_reset.h"
 #include "core/state.h"
+#include "fuzz/scratch_directory.h"
 #include "tests/core/database_snapshot.h"
 
 namespace {
@@ -46,12 +44,7 @@ bool Read(const std::string& name, int base, pc::HeadlessMachine& machine) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  // In memory when it can be: every accepted input is saved (and synced) once.
-  char shm[] = "/dev/shm/darv-fuzz-XXXXXX";
-  char tmp[] = "/tmp/darv-fuzz-XXXXXX";
-  char* dir = mkdtemp(shm);
-  if (!dir) dir = mkdtemp(tmp);
-  if (!dir || chdir(dir) != 0) abort();
+  EnterFuzzScratchDirectory();
   return 0;
 }
 

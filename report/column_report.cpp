@@ -9,7 +9,6 @@
 #include "core/state.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
-#include "report/print_menu.h"
 #include "report/print_parameters.h"
 #include "report/summary_file.h"
 
@@ -109,8 +108,11 @@ std::string CentredTitle(const std::string& title) {
   return Blanks(blanks) + title;
 }
 
-// The cell value of a number column: 0 for an empty cell, -31999 for a text that is not a number.
-float CellValue(int field, int record) { return ParseNumber(RecordCell(record, field)); }
+// The values of the record being printed, per field of a number column (read
+// once per record: 0 for an empty cell, -31999 for a text that is not a number).
+float recordValues[kMaxFields + 1];
+
+bool IsSummedKind(int kind) { return kind != kText && kind != kTime; }
 
 bool IsGroupEnd(int record) {
   if (record >= lastOfRange) return true;
@@ -118,11 +120,16 @@ bool IsGroupEnd(int record) {
   return RecordCell(record, breakField) != RecordCell(record + 1, breakField);
 }
 
-void AddToGroupTotals(int record) {
+void ReadRecordValues(int record) {
   ForEachColumnFieldOnce([record](int f) {
-    if (!IsNumericKind(FieldKind(recordData[0][f])) || FieldKind(recordData[0][f]) == kTime) return;
-    float value = CellValue(f, record);
-    if (value != kNoNumber) groupTotals[f] += value;
+    if (IsSummedKind(FieldKind(recordData[0][f]))) recordValues[f] = ParseNumber(RecordCell(record, f));
+  });
+}
+
+// A value that is not a number is left out of the sums.
+void AddToGroupTotals() {
+  ForEachColumnFieldOnce([](int f) {
+    if (IsSummedKind(FieldKind(recordData[0][f])) && recordValues[f] != kNoNumber) groupTotals[f] += recordValues[f];
   });
 }
 
@@ -159,10 +166,9 @@ bool CloseDestination() {
 void ShowQuickLook() {
   if (RunProgram(PagerCommand(kQuickLookFileName)) < 0) ShowError("The pager could not be started");
   ShowMenu(kOkayMenu);
-  ShowPrintScreen();
 }
 
-// The line of "REC" or "---" and one text or number per column.
+// The first column of a line: the margin and "REC" or "---" in the 3-wide template.
 std::string RecordNumberColumn(const std::string& text) { return MarginBlanks() + FormatText(columnTextFormat[0], text); }
 
 }  // namespace
@@ -240,8 +246,9 @@ void PrintColumnHeadings() {
 
 void PrintRecordLine(int record) {
   Write(MarginBlanks() + FormatNumber(columnNumberFormat[0], static_cast<float>(record)));
+  ReadRecordValues(record);
   ForEachColumn([record](int f) { PrintCell(f, record); });
-  AddToGroupTotals(record);
+  AddToGroupTotals();
   EndLine();
   // A capital S ends the copy after this record: its group is closed below and
   // the totals hold every record printed.
@@ -256,11 +263,12 @@ void PrintRecordLine(int record) {
   if (linesLeft <= 0) NewPage();
 }
 
-// The cell in its column; the sums are added once per field by PrintRecordLine.
+// The cell in its column (number cells as PrintRecordLine read them); the sums
+// are added once per field by PrintRecordLine.
 void PrintCell(int field, int record) {
-  int kind = FieldKind(recordData[0][field]);
-  std::string cell = kind == kText || kind == kTime ? FormatText(columnTextFormat[field], RecordCell(record, field))
-                                                    : FormatNumber(columnNumberFormat[field], CellValue(field, record));
+  std::string cell = IsSummedKind(FieldKind(recordData[0][field]))
+                         ? FormatNumber(columnNumberFormat[field], recordValues[field])
+                         : FormatText(columnTextFormat[field], RecordCell(record, field));
   Write(SpacingBlanks() + cell);
 }
 

@@ -22,10 +22,6 @@ constexpr int kPromptBar = 49;
 constexpr int kPromptColumn = 51;
 constexpr int kShortNameWidth = 17;
 constexpr int kTitleShown = 18;
-constexpr char kVertical = '\xB3';
-constexpr char kHorizontal = '\xC4';
-constexpr char kTeeDown = '\xC2';
-constexpr char kTeeUp = '\xC1';
 
 int ParameterRow(int k) { return k + kParameterRowOffset; }
 bool IsTitle(int k) { return k >= param::kFirstTitle && k <= param::kLastTitle; }
@@ -39,6 +35,12 @@ std::string ShortName(int field) {
 void PrintAt(int row, int column, const std::string& text) {
   Locate(row, column);
   PrintText(text);
+}
+
+// A line-drawing character of the menu box at its place.
+void DrawAt(int row, int column, void (*draw)()) {
+  Locate(row, column);
+  draw();
 }
 
 void ShowValue(int k) {
@@ -83,12 +85,13 @@ void ShowFieldRow(int k) {
     Locate(row, 1);
     PrintNumber(static_cast<float>(k));
     PrintAt(row, kNameColumn, ShortName(k));
-    PrintAt(row, kOrderBar, std::string(1, kVertical) + " ");
+    DrawAt(row, kOrderBar, PrintVertical);
+    PrintText(" ");
     if (printColumns[k] > 0) PrintText(ShortName(printColumns[k]));
   } else {
-    PrintAt(row, kOrderBar, std::string(1, kVertical));
+    DrawAt(row, kOrderBar, PrintVertical);
   }
-  PrintAt(row, kParameterBar, std::string(1, kVertical));
+  DrawAt(row, kParameterBar, PrintVertical);
   if (IsTitle(k)) {
     PrintAt(row, kPromptBar, "| ");
     ShowParameter(k, false);
@@ -101,18 +104,18 @@ void ShowFieldRow(int k) {
 // The three headings in the box's bottom border and the bars under them.
 void ShowHeadings() {
   PrintAt(3, 5, " FIELD NAMES ");
-  PrintAt(3, kOrderBar, std::string(1, kTeeDown));
+  DrawAt(3, kOrderBar, PrintTeeDown);
   PrintText(" FIELD PRINT ORDER ");
-  PrintAt(3, kParameterBar, std::string(1, kTeeDown));
+  DrawAt(3, kParameterBar, PrintTeeDown);
   PrintAt(3, 50, " PRINT PARAMETERS ");
-  PrintAt(4, kOrderBar, std::string(1, kVertical));
-  PrintAt(4, kParameterBar, std::string(1, kVertical));
+  DrawAt(4, kOrderBar, PrintVertical);
+  DrawAt(4, kParameterBar, PrintVertical);
 }
 
 void ShowBottomRule() {
-  PrintAt(23, 1, std::string(80, kHorizontal));
-  PrintAt(23, kOrderBar, std::string(1, kTeeUp));
-  PrintAt(23, kParameterBar, std::string(1, kTeeUp));
+  DrawAt(23, 1, PrintRule);
+  DrawAt(23, kOrderBar, PrintTeeUp);
+  DrawAt(23, kParameterBar, PrintTeeUp);
 }
 
 }  // namespace
@@ -244,6 +247,8 @@ void PrintMenu() {
       ChangeColumnOrder();
     } else if (choice == "P") {
       PrintReport();
+      // The quick look took the whole screen.
+      if (printParams[param::kWhere] == 1) ShowPrintScreen();
     } else if (choice == "B") {
       BudgetItem();
     }

@@ -192,8 +192,12 @@ bool CheckStoredParameters() {
 void LoadPrintParameters(const std::string& databaseName) {
   if (databaseName.empty()) return;
   if (!OpenFile(ParameterFileName(databaseName), kParameterFile, "I")) return;
-  bool complete = ReadParameterFile();
-  CloseFile(kParameterFile);
+  bool complete;
+  {
+    FileGuard reading(kParameterFile);
+    complete = ReadParameterFile();
+    CloseFile(kParameterFile);
+  }
   bool sound = CheckStoredParameters();
   if (!complete || !sound) ShowError(kFormatError);
 }
@@ -203,6 +207,7 @@ bool SavePrintParameters() {
   ShowMessage("Saving...");
   bool ok = OpenFile(fileName, kParameterFile, "O") != 0;
   if (ok) {
+    FileGuard unfinished(kParameterFile);  // a save cut short leaves the old file
     auto write = [&ok](const std::string& line) {
       PrintTo(kParameterFile, line);
       ok = ok && ioOk != 0;

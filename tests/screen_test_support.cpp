@@ -49,3 +49,12 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
+
+ScopedVariable::ScopedVariable(const char* name, const char* value) : name_(name) {
+  if (value)
+    ::setenv(name, value, 1);
+  else
+    ::unsetenv(name);
+}
+
+ScopedVariable::~ScopedVariable() { ::unsetenv(name_); }

@@ -20,3 +20,16 @@ std::string EnterScratchDirectory();
 // The bytes of a file, or "<missing>".
 std::string FileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, const std::string& bytes);
+
+// An environment variable set (or, for nullptr, unset) for the life of the object; unset afterwards.
+class ScopedVariable {
+ public:
+  ScopedVariable(const char* name, const char* value);
+  ScopedVariable(const char* name, const std::string& value) : ScopedVariable(name, value.c_str()) {}
+  ~ScopedVariable();
+  ScopedVariable(const ScopedVariable&) = delete;
+  ScopedVariable& operator=(const ScopedVariable&) = delete;
+
+ private:
+  const char* name_;
+};

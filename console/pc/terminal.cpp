@@ -96,8 +96,14 @@ void OnResize(int) {
   errno = saved;
 }
 
-// SIGTERM, SIGHUP, SIGINT: the terminal back as it was, then the signal's own end.
+// The outside program running with the terminal, or 0 (SetRunningChild).
+std::atomic<pid_t> runningChild{0};
+
+// SIGTERM, SIGHUP, SIGINT: passed on to a running child, the terminal back as
+// it was, then the signal's own end.
 void OnTerminate(int signalNumber) {
+  if (pid_t child = runningChild.load(); child > 0 && signalNumber != SIGINT && signalNumber != SIGQUIT)
+    kill(child, signalNumber);
   EmergencyRestore();
   signal(signalNumber, SIG_DFL);
   raise(signalNumber);
@@ -427,6 +433,8 @@ bool StartTerminal() {
   terminal = made;
   return true;
 }
+
+void SetRunningChild(int pid) { runningChild = pid; }
 
 void StopTerminal() {
   if (terminal) terminal->Stop();

@@ -14,18 +14,6 @@ namespace {
 
 using Words = std::vector<std::string>;
 
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const char* value) : name_(name) {
-    if (value) setenv(name, value, 1);
-    else unsetenv(name);
-  }
-  ~ScopedVariable() { unsetenv(name_); }
-
- private:
-  const char* name_;
-};
-
 TEST(Programs, PagerGetsTheFileNameAsItsOwnArgument) {
   struct Case {
     const char* pager;

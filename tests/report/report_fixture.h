@@ -64,12 +64,4 @@ inline std::vector<std::string> ReportLines(const std::string& path = "REPORT.LI
   return lines;
 }
 
-class ScopedVariable {
- public:
-  ScopedVariable(const char* name, const std::string& value) : name_(name) { setenv(name, value.c_str(), 1); }
-  ~ScopedVariable() { unsetenv(name_); }
-
- private:
-  const char* name_;
-};
 
