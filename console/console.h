@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/number_text.h"
@@ -139,6 +140,12 @@ void UpdateScreen();
 // Keyboard and mouse.
 // a..z as A..Z, every other character as it is (keys, file names, menu letters).
 char UpperCaseLetter(char c);
+// The upper-case form in which Search and Re-Sort compare cells: UpperCaseLetter,
+// and the accented small letters of code page 850 as their capitals. It works on
+// the stored bytes as they are, so a few signs of code page 437 that share those
+// codes fold too (a box corner, a Greek letter); that only matters for comparing.
+char UpperCaseCellLetter(char c);
+std::string UpperCaseCell(std::string_view text);
 // The key code of a BIOS keystroke (the table above), or empty for a key that gives none.
 std::string KeyCodeOf(pc::KeyStroke stroke);
 std::string ReadKey();   // one key code, or empty when none is waiting

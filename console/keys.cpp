@@ -1,5 +1,6 @@
 // The keys and the mouse: the key table from BIOS keystrokes to the program's
 // key codes, the key reads with and without waiting, and the mouse driver call.
+#include <array>
 #include <deque>
 #include <optional>
 #include <string>
@@ -41,6 +42,37 @@ void WaitForRelease(Held held) {
 // --- Keys ----------------------------------------------------------------------
 
 char UpperCaseLetter(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+namespace {
+
+// Small letter and capital of code page 850, for the letters that have both.
+constexpr unsigned char kAccentedLetters[][2] = {
+    {0x81, 0x9A}, {0x82, 0x90}, {0x83, 0xB6}, {0x84, 0x8E}, {0x85, 0xB7}, {0x86, 0x8F},
+    {0x87, 0x80}, {0x88, 0xD2}, {0x89, 0xD3}, {0x8A, 0xD4}, {0x8B, 0xD8}, {0x8C, 0xD7},
+    {0x8D, 0xDE}, {0x91, 0x92}, {0x93, 0xE2}, {0x94, 0x99}, {0x95, 0xE3}, {0x96, 0xEA},
+    {0x97, 0xEB}, {0x9B, 0x9D}, {0xA0, 0xB5}, {0xA1, 0xD6}, {0xA2, 0xE0}, {0xA3, 0xE9},
+    {0xA4, 0xA5}, {0xC6, 0xC7}, {0xD0, 0xD1}, {0xE4, 0xE5}, {0xE7, 0xE8}, {0xEC, 0xED},
+};
+
+// The capital of each accented small letter by its code, 0 for every other code.
+constexpr std::array<unsigned char, 256> kAccentedCapital = [] {
+  std::array<unsigned char, 256> capital{};
+  for (const auto& pair : kAccentedLetters) capital[pair[0]] = pair[1];
+  return capital;
+}();
+
+}  // namespace
+
+char UpperCaseCellLetter(char c) {
+  unsigned char capital = kAccentedCapital[static_cast<unsigned char>(c)];
+  return capital ? static_cast<char>(capital) : UpperCaseLetter(c);
+}
+
+std::string UpperCaseCell(std::string_view text) {
+  std::string upper(text);
+  for (char& c : upper) c = UpperCaseCellLetter(c);
+  return upper;
+}
 
 std::string KeyCodeOf(pc::KeyStroke stroke) {
   // 0xE0 with a scan code is the second set of cursor keys of the enhanced keyboard.

@@ -9,6 +9,7 @@
 #include <new>
 #include <vector>
 
+#include "browse/sort.h"
 #include "console/console.h"
 #include "core/state.h"
 #include "formula/formula.h"
@@ -128,6 +129,7 @@ void CommitStaged(StagedFile& file) {
   fieldCount = file.fields;
   recordOrder[0] = 0;
   for (int i = 1; i <= kMaxRecords; ++i) recordOrder[i] = i <= recordCount ? i : 0;
+  ClearSortKeys();  // the order of the last Re-Sort is gone
   for (int f = 1; f <= kMaxFields; ++f) ClearFormula(f);
   // Formulas are compiled last, once the data is in place: a formula that no
   // longer compiles shows its message and keeps its text, and IsCalculatedField

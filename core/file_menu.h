@@ -1,4 +1,4 @@
-// The File menu: Load, Create, Save, Delete, Merge, and the field list display.
+// The File menu: Load, Create, Save, Delete, Merge.
 #pragma once
 
 #include <string>
@@ -14,7 +14,3 @@ std::string AskFileName();
 bool CheckFileExists(const std::string& name, int report);
 std::string StripExtension(const std::string& name);
 void ShowFileList();
-void ShowFieldLine(int field);
-void ShowFieldList();
-void ShowFieldHeadings();
-std::string InputFieldName(int field);

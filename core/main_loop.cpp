@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "browse/search.h"
+#include "browse/sort.h"
 #include "browse/view.h"
 #include "console/console.h"
 #include "console/crash_guard.h"
@@ -77,12 +79,15 @@ void MainLoop() {
       EditMenu();
     } else if (menuChoice == "V") {
       ViewRecords();
+    } else if (menuChoice == "S") {
+      SearchRecords();
+    } else if (menuChoice == "R") {
+      SortRecords();
     } else if (menuChoice == "P") {
       PrintMenu();
     } else if (menuChoice == "A") {
       ShowAbout();
     }
-    // Search and Re-Sort are not built yet: the work area is left cleared.
   }
 }
 

@@ -1,5 +1,6 @@
 #include "core/program_reset.h"
 
+#include "browse/search.h"
 #include "browse/sort.h"
 #include "browse/view.h"
 #include "console/console.h"
@@ -18,6 +19,7 @@ void ResetProgramState() {
   ResetFormulaTable();
   ResetRecordCommandState();
   ResetViewState();
+  ResetSearchState();
   ResetSortState();
   ResetPrintParameterState();
   ResetColumnReportState();

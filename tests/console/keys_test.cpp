@@ -94,3 +94,19 @@ TEST(Mouse, ADriverThatIsNotThereStaysAbsent) {
   m.Type("n");
   EXPECT_EQ(WaitKey(), "N");
 }
+
+TEST(UpperCaseCell, FoldsSmallLettersWithAccentsToo) {
+  struct Case { std::string text, upper; };
+  const Case cases[] = {
+      {"azAZ09 ,.", "AZAZ09 ,."},
+      {"\x87\x81\x82\x83\x84\x85\x86", "\x80\x9A\x90\xB6\x8E\xB7\x8F"},  // çüéâäàå
+      {"\x88\x89\x8A\x8B\x8C\x8D\x91", "\xD2\xD3\xD4\xD8\xD7\xDE\x92"},  // êëèïîìæ
+      {"\x93\x94\x95\x96\x97\x9B", "\xE2\x99\xE3\xEA\xEB\x9D"},          // ôöòûùø
+      {"\xA0\xA1\xA2\xA3\xA4\xC6\xE4\xEC", "\xB5\xD6\xE0\xE9\xA5\xC7\xE5\xED"},
+      // Capitals, letters without a capital (ÿ ß µ) and signs stay as they are.
+      {"\x80\x9A\x90\xA5\x98\xE1\xE6\xB3\xC4", "\x80\x9A\x90\xA5\x98\xE1\xE6\xB3\xC4"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(UpperCaseCell(c.text), c.upper) << c.text;
+  // Keys, file names and menu letters keep the plain a..z upper-casing.
+  EXPECT_EQ(UpperCaseLetter('\x82'), '\x82');
+}

@@ -116,17 +116,27 @@ TEST(MainLoop, AboutShowsTheLimitsAndReturnsAtOnce) {
   EXPECT_EQ(shownTitle, "");
 }
 
-TEST(MainLoop, SearchAndResortWithDataClearTheWorkArea) {
-  for (const char* choice : {"S", "R"}) {
+TEST(MainLoop, SearchAndReSortRunAndReturnToTheMainMenu) {
+  struct Case {
+    std::string key, title, row4, leave;  // leave: the keys that end the command at once
+  } cases[] = {
+      {"S", "Search", "Existing fields are...", "Q"},
+      {"R", "Re-Sort", "  sort...", "\r"},
+  };
+  for (const Case& c : cases) {
     pc::HeadlessMachine& machine = StartScreenTest();
     StartWithData();
-    Locate(10, 5);
-    PrintText("left over");
-    machine.Type(choice);
+    machine.Type(c.key);
     EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
-    EXPECT_TRUE(WorkAreaBlank()) << choice;
-    EXPECT_EQ(machine.beeps, 0) << choice;
-    EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[kMainMenu]) << choice;
+    EXPECT_EQ(shownTitle, c.title);
+    EXPECT_EQ(RowFrom(4, 1), c.row4);
+
+    pc::HeadlessMachine& again = StartScreenTest();
+    StartWithData();
+    again.Type(c.key + c.leave);
+    EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
+    EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[kMainMenu]) << c.key;
+    EXPECT_TRUE(WorkAreaBlank()) << c.key;
   }
 }
 
@@ -155,7 +165,7 @@ TEST(MainLoop, PrintOpensThePrintMenuAndComesBackCleared) {
     } else {
       EXPECT_TRUE(WorkAreaBlank());
       EXPECT_EQ(pc::TextAt(3, 2, 78), std::string(78, '\xC4'));  // the headings are gone
-      EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]);
+      EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[kMainMenu]);
     }
   }
 }

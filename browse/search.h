@@ -1,0 +1,17 @@
+// Search: the records whose text in one field, or in any field, holds a search
+// text in any mix of capitals; each hit in turn, then the list of all hits.
+#pragma once
+
+#include <string>
+
+// The fields examined: 1 and fieldCount for all fields, the chosen field twice for one.
+extern int searchFirstField;
+extern int searchLastField;
+extern std::string searchLabel;  // "Search ALL fields", or the name of the one field
+extern std::string searchText;   // in its upper-case form
+// Hits found so far; their record numbers are in the shared work table, entry 0 is 0.
+extern int hitCount;
+
+void SearchRecords();
+
+void ResetSearchState();
