@@ -4,6 +4,7 @@
 #include "browse/view.h"
 #include "console/console.h"
 #include "core/state.h"
+#include "edit/field_commands.h"
 #include "edit/record_commands.h"
 #include "formula/formula.h"
 #include "menu/menu.h"
@@ -16,6 +17,7 @@ void ResetProgramState() {
   ResetMenuTables();
   ResetFormulaTable();
   ResetRecordCommandState();
+  ResetFieldCommandState();
   ResetViewState();
   ResetSortState();
   ResetPrintParameterState();

@@ -471,16 +471,22 @@ TEST(RecordMenu, DispatchesAndComesBackUntilQuit) {
   EXPECT_EQ(recordCount, 3);
 }
 
-TEST(EditMenu, FieldAndTitleEditComeBackToTheEditMenu) {
+TEST(EditMenu, DispatchesToTheThreeCommandGroups) {
+  struct Case {
+    std::string key, title;
+  } cases[] = {{"R", " Edit Record "}, {"F", " Field Edit "}, {"T", " Title Edit "}};
+  for (const Case& c : cases) {
+    auto& m = StartScreenTest();
+    MakeNumberedFile(2);
+    m.Type(c.key);
+    EXPECT_FALSE(RunUntilScriptEnds(EditMenu)) << c.key;
+    EXPECT_TRUE(RowHas(3, c.title)) << c.key;
+  }
   auto& m = StartScreenTest();
   MakeNumberedFile(2);
-  m.Type("F");
-  EXPECT_FALSE(RunUntilScriptEnds(EditMenu));
-  EXPECT_TRUE(RowHas(1, " Record-Edit  Field-Edit  Title-Edit  Quit "));
-  EXPECT_TRUE(RowHas(3, " Edit "));
-  m.Type("TRQ");  // Title Edit, then Record-Edit and its Quit leave both menus
+  m.Type("TQ");  // Title Edit's Quit leaves the Edit menu too
   EXPECT_TRUE(RunUntilScriptEnds(EditMenu));
-  EXPECT_TRUE(RowHas(3, " Edit Record "));
+  EXPECT_EQ(Trimmed(pc::RowText(6)), "");  // the field list is gone with it
 }
 
 }  // namespace
