@@ -140,21 +140,10 @@ view_all() {
 e2e_check "every record shows the new structure and the recomputed total" view_all
 
 # Save, quit, start again and load.
-e2e_type "FS"
-e2e_wait_for "Filename:"
-e2e_keys Enter
-e2e_wait_for "File  Edit  View"
-e2e_type "Q"
-e2e_wait_for "[exit 0]"
+e2e_darv_save_and_quit
 e2e_check "the file is written" test -s "$E2E_DIR/SHOP.DAR"
 
-e2e_tmux kill-session -t t
-e2e_start 80 25 "$DARV"
-e2e_wait_for "File  Edit  View"
-e2e_type "FL"
-e2e_wait_for "Filename:"
-e2e_type "shop"; e2e_keys Enter
-e2e_wait_for "File  Edit  View"
+e2e_darv_restart_and_load "$DARV" shop
 e2e_type "ET"
 e2e_wait_for "Formula_change"
 e2e_check "the loaded structure: NOTE first" e2e_row_has 6 "FIELD #  1 : NOTE"
