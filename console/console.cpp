@@ -518,6 +518,14 @@ bool CloseOpenFile(OpenTextFile& file, bool& alreadyTrapped) {
   return good;
 }
 
+// Drops a file without committing it: unfinished whole-file output is thrown
+// away (the old file stays as it was), any other file is simply closed.
+void DropOpenFile(OpenTextFile& file) {
+  std::fclose(file.stream);
+  file.stream = nullptr;
+  if (file.mode == 'O') ::unlink(file.tempPath.c_str());
+}
+
 OpenTextFile* FileOfNumber(int number) {
   auto it = openFiles.find(number);
   return it == openFiles.end() ? nullptr : &it->second;
@@ -590,7 +598,14 @@ std::string FindFileName(const std::string& name) {
 
 int OpenFile(const std::string& name, int number, const std::string& mode) {
   ioOk = -1;
-  if (FileOfNumber(number)) CloseFile(number);
+  // A number still busy is freed first. Whole-file output left unfinished there
+  // is thrown away, never committed: only CloseFile puts a written file in place.
+  if (OpenTextFile* busy = FileOfNumber(number)) {
+    if (busy->mode == 'O')
+      AbandonFile(number);
+    else
+      CloseFile(number);
+  }
   ioOk = -1;
   char letter = mode.empty() ? ' ' : UpperCaseLetter(mode[0]);
   if (letter != 'I' && letter != 'O' && letter != 'A') {
@@ -702,6 +717,13 @@ void CloseFile(int number) {
     else
       TrapErrno();
   }
+}
+
+void AbandonFile(int number) {
+  auto it = openFiles.find(number);
+  if (it == openFiles.end()) return;
+  DropOpenFile(it->second);
+  openFiles.erase(it);
 }
 
 void DeleteFile(const std::string& name) {
@@ -862,9 +884,6 @@ void ResetConsoleState() {
   heldKeys.clear();
   // Files left open by an interrupted scenario are dropped; whole-file output
   // that was never closed leaves the old file as it was.
-  for (auto& [number, file] : openFiles) {
-    std::fclose(file.stream);
-    if (file.mode == 'O') ::unlink(file.tempPath.c_str());
-  }
+  for (auto& [number, file] : openFiles) DropOpenFile(file);
   openFiles.clear();
 }

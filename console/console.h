@@ -95,6 +95,23 @@ std::string ReadItem(int number);
 std::string ReadLine(int number);   // "\x1a" at the end of the file
 void PrintTo(int number, const std::string& text);  // text and CR LF
 void CloseFile(int number);
+// Frees the number without committing anything: unfinished whole-file output is
+// thrown away and the old file stays; an input or append file is closed. Nothing
+// is shown and ioOk is left alone. Does nothing when the number is not open.
+void AbandonFile(int number);
+// Guards an open file in a C++ scope: when the scope is left before CloseFile
+// (an exception unwinding the stack, an early return), the file is abandoned.
+// After CloseFile it does nothing.
+class FileGuard {
+ public:
+  explicit FileGuard(int number) : number_(number) {}
+  ~FileGuard() { AbandonFile(number_); }
+  FileGuard(const FileGuard&) = delete;
+  FileGuard& operator=(const FileGuard&) = delete;
+
+ private:
+  int number_;
+};
 void DeleteFile(const std::string& name);
 void ListFiles(const std::string& pattern);
 // The name of an existing file in the current directory that matches without

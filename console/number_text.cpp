@@ -1,13 +1,17 @@
 #include "console/number_text.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <limits>
+#include <string>
 
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsExponentLetter(char c) { return c == 'E' || c == 'e' || c == 'D' || c == 'd'; }
 
 std::string_view TrimBlanks(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
@@ -26,7 +30,7 @@ size_t LeadingNumberLength(std::string_view text) {
     ++i;
   }
   if (!digits) return 0;
-  if (i < text.size() && (text[i] == 'E' || text[i] == 'e' || text[i] == 'D' || text[i] == 'd')) {
+  if (i < text.size() && IsExponentLetter(text[i])) {
     size_t j = i + 1;
     if (j < text.size() && (text[j] == '+' || text[j] == '-')) ++j;
     if (j < text.size() && IsDigit(text[j])) {
@@ -37,13 +41,45 @@ size_t LeadingNumberLength(std::string_view text) {
   return i;
 }
 
-// The value of a leading number already delimited; exponent D is read as E.
+// True when a number too large or too small for a double is the large kind: the
+// place of its first significant digit, moved by its exponent, lies before the
+// point. (Out of range means a decimal exponent beyond 300 either way.)
+bool TooLarge(std::string_view number) {
+  long place = 0;  // integer digits from the first significant one, or minus the zeros behind the point
+  bool point = false, significant = false;
+  size_t i = number[0] == '-' ? 1 : 0;
+  for (; i < number.size() && !IsExponentLetter(number[i]); ++i) {
+    if (number[i] == '.') {
+      point = true;
+      continue;
+    }
+    if (number[i] != '0') significant = true;
+    if (significant && !point) ++place;
+    else if (!significant && point) --place;
+  }
+  if (!significant) return false;
+  bool negative = i + 1 < number.size() && number[i + 1] == '-';
+  long exponent = 0;
+  for (; i < number.size(); ++i)
+    if (IsDigit(number[i])) exponent = std::min(exponent * 10 + (number[i] - '0'), 1L << 40);
+  return place + (negative ? -exponent : exponent) > 0;
+}
+
+// The value of a leading number already delimited, however long; an exponent D
+// is read as E. Beyond the range of a double: infinity, or 0 for a tiny value.
 double ValueOf(std::string_view number) {
-  char buffer[64];
-  size_t n = number.size() < sizeof buffer - 1 ? number.size() : sizeof buffer - 1;
-  for (size_t i = 0; i < n; ++i) buffer[i] = (number[i] == 'D' || number[i] == 'd') ? 'E' : number[i];
-  buffer[n] = 0;
-  return std::strtod(buffer, nullptr);
+  if (number.front() == '+') number.remove_prefix(1);  // from_chars takes no plus sign
+  std::string withE;
+  if (size_t d = number.find_first_of("Dd"); d != std::string_view::npos) {
+    withE = number;
+    withE[d] = 'E';
+    number = withE;
+  }
+  double value = 0;
+  auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+  if (error == std::errc::result_out_of_range)
+    return TooLarge(number) ? std::numeric_limits<double>::infinity() : 0.0;
+  return value;
 }
 
 // A text whose leading number is 0 is a zero only when it reads as one:
@@ -83,7 +119,7 @@ std::string ShortestText(float value) {
   if (auto e = text.find('e'); e != std::string::npos) {
     // e+07 -> E+07: sign and at least two digits, as printed by the PC.
     int power = std::atoi(text.c_str() + e + 1);
-    char tail[8];
+    char tail[16];  // room for any int, though a float's exponent has two digits
     std::snprintf(tail, sizeof tail, "E%c%02d", power < 0 ? '-' : '+', std::abs(power));
     exponent = tail;
     text.erase(e);

@@ -9,7 +9,9 @@
 // "No number": an empty or invalid numeric entry, a bad time, an invalid formula operand.
 constexpr float kNoNumber = -31999.0f;
 
-// Numeric value of a text, or kNoNumber when the text is not a number. Never allocates.
+// Numeric value of a text of any length, or kNoNumber when the text is not a
+// number. An exponent may be written with E or D. Allocates nothing, except
+// for a long text with a D exponent.
 float ParseNumber(std::string_view text);
 
 bool InRange(float lowest, float value, float highest);

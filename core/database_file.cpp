@@ -137,6 +137,7 @@ void CommitStaged(StagedFile& file) {
 bool SaveDatabase(const std::string& fileName) {
   bool ok = OpenFile(fileName, kDatabaseFile, "O") != 0;
   if (ok) {
+    FileGuard unfinished(kDatabaseFile);  // a save cut short leaves the old file
     // Each file routine sets ioOk afresh, so a failure is kept as it happens.
     auto write = [&ok](const std::string& line) {
       PrintTo(kDatabaseFile, line);
@@ -167,13 +168,11 @@ bool LoadDatabase(const std::string& fileName) {
   if (fileName.empty() || OpenFile(fileName, kDatabaseFile, "I") == 0) return false;
   StagedFile file;
   bool ok;
-  try {
+  {
+    FileGuard reading(kDatabaseFile);
     ok = ReadStaged(file);
-  } catch (...) {
     CloseFile(kDatabaseFile);
-    throw;
   }
-  CloseFile(kDatabaseFile);
   if (ok) CommitStaged(file);
   return ok;
 }

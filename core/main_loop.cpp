@@ -1,15 +1,10 @@
 #include "core/main_loop.h"
 
-#include <unistd.h>
-
-#include <csetjmp>
-#include <csignal>
-#include <stdexcept>
+#include <string_view>
 
 #include "browse/view.h"
 #include "console/console.h"
-#include "console/pc/headless.h"
-#include "console/pc/terminal.h"
+#include "console/crash_guard.h"
 #include "core/file_menu.h"
 #include "core/program_reset.h"
 #include "core/state.h"
@@ -23,49 +18,6 @@ namespace {
 int errorLocation = 0;
 
 const char kMainMenuKeys[] = "FEVSRPAQ";
-
-// The safe point a crash signal jumps back to, valid while a guarded run is in progress.
-sigjmp_buf crashPoint;
-volatile sig_atomic_t crashPointArmed = 0;
-// Set while the serious-error screen and the quit after it run: a crash then is not recoverable.
-volatile sig_atomic_t seriousErrorActive = 0;
-volatile sig_atomic_t crashSignal = 0;
-
-// Clears a flag when the block that set it is left by return or exception.
-struct ClearOnExit {
-  volatile sig_atomic_t& flag;
-  ~ClearOnExit() { flag = 0; }
-};
-
-constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-// Room to run the handler even when the crash was a stack overflow.
-alignas(16) char crashStack[64 * 1024];
-
-// A crash that cannot be recovered: the terminal back as it was, and out at once
-// with the status a shell gives a program killed by that signal.
-void GiveUp(int signalNumber) {
-  pc::EmergencyRestore();
-  _exit(128 + signalNumber);
-}
-
-void CrashHandler(int signalNumber) {
-  if (!crashPointArmed || seriousErrorActive) GiveUp(signalNumber);
-  crashSignal = signalNumber;
-  crashPointArmed = 0;
-  siglongjmp(crashPoint, 1);
-}
-
-// The error code shown for an exception that escaped a command.
-int ExceptionErrorCode() {
-  try {
-    throw;
-  } catch (const std::out_of_range&) {
-    return kErrorSubscript;
-  } catch (...) {
-    return kErrorInternal;
-  }
-}
 
 void WriteIntroduction() {
   Locate(5, 33);
@@ -96,47 +48,11 @@ void RunProgram() {
 
 }  // namespace
 
-void InstallCrashHandlers() {
-  static bool installed = false;
-  if (installed) return;
-  installed = true;
-  stack_t stack{};
-  stack.ss_sp = crashStack;
-  stack.ss_size = sizeof crashStack;
-  sigaltstack(&stack, nullptr);
-  struct sigaction action{};
-  action.sa_handler = CrashHandler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_ONSTACK;
-  for (int signalNumber : kCrashSignals) sigaction(signalNumber, &action, nullptr);
-}
-
-// A crash jumps back here past the frames of the failed command; their
-// destructors do not run, which at this point only leaks memory.
-void RunGuarded(void (*body)()) {
-  int errorCode = 0;
-  if (sigsetjmp(crashPoint, 1) == 0) {
-    try {
-      ClearOnExit disarm{crashPointArmed};
-      crashPointArmed = 1;
-      body();
-      return;
-    } catch (const pc::ScriptEnded&) {
-      throw;
-    } catch (const ProgramEnded&) {
-      throw;
-    } catch (...) {
-      errorCode = ExceptionErrorCode();
-    }
-  } else {
-    errorCode = crashSignal;
-  }
-  SeriousErrorScreen(errorCode, errorLocation);
-}
+[[noreturn]] void ShowSeriousError(int errorCode) { SeriousErrorScreen(errorCode, errorLocation); }
 
 [[noreturn]] void StartUp() {
   InstallCrashHandlers();
-  RunGuarded(RunProgram);
+  RunGuarded(RunProgram, ShowSeriousError);
   QuitProgram();  // not reached: RunProgram ends by QuitProgram
 }
 
@@ -201,9 +117,8 @@ void ShowAbout() {
 }
 
 [[noreturn]] void SeriousErrorScreen(int errorCode, int location) {
-  // From here on a crash cannot be recovered, and a second failure ends the program.
-  seriousErrorActive = 1;
-  ClearOnExit done{seriousErrorActive};
+  // It runs outside the crash guard: a crash here ends the program at once, and
+  // a second failure ends it too.
   try {
     ApplyColours();  // the failure may have left a highlight's colours in force
     ClearFromRow(4);
@@ -218,9 +133,7 @@ void ShowAbout() {
     PrintLine();
     ShowError("A serious error has occurred !!!");
     QuitProgram();
-  } catch (const pc::ScriptEnded&) {
-    throw;
-  } catch (const ProgramEnded&) {
+  } catch (const pc::RunEnded&) {
     throw;
   } catch (...) {
     throw ProgramEnded{1};

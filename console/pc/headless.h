@@ -11,7 +11,7 @@
 
 namespace pc {
 
-struct ScriptEnded : std::runtime_error {
+struct ScriptEnded : RunEnded, std::runtime_error {
   ScriptEnded() : std::runtime_error("key script used up") {}
 };
 

@@ -260,8 +260,8 @@ void KeyDecoder::DispatchControlSequence(const Sequence& sequence, bool alt) {
   // Cursor keys and F1..F4 carry no number but the modifier: CSI 1;5A, and
   // CSI 5A from terminals of the older form.
   int lastModifiers = sequence.count ? ModifierBits(sequence.parameters[sequence.count - 1]) : 0;
-  if (auto key = CursorKey(final)) {
-    EmitKey(Extended(*key, 0, lastModifiers | altBit));
+  if (auto cursorKey = CursorKey(final)) {
+    EmitKey(Extended(*cursorKey, 0, lastModifiers | altBit));
   } else if (final >= 'P' && final <= 'S') {
     EmitKey(Extended(Key::F1, final - 'P' + 1, lastModifiers | altBit));
   } else if (final >= 'a' && final <= 'd') {
@@ -270,12 +270,12 @@ void KeyDecoder::DispatchControlSequence(const Sequence& sequence, bool alt) {
   } else if (final == 'Z') {
     EmitKey(kShiftTab);
   } else if (final == '~' || final == '^' || final == '$' || final == '@') {
-    auto key = TildeKey(sequence.Parameter(0, 0));
-    if (!key) return;
+    auto tildeKey = TildeKey(sequence.Parameter(0, 0));
+    if (!tildeKey) return;
     int modifiers = final == '~' ? ModifierBits(sequence.Parameter(1, 1))
                     : final == '$' ? kShift
                                    : kCtrl;
-    EmitKey(Extended(key->first, key->second, modifiers | altBit));
+    EmitKey(Extended(tildeKey->first, tildeKey->second, modifiers | altBit));
   }
 }
 

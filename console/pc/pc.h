@@ -82,6 +82,13 @@ class Machine {
   virtual void ResumeAfterChild() = 0;
 };
 
+// The base of the ends of a run that every guard lets pass untouched: the end
+// of a test scenario (the headless machine's script used up) and the end of the
+// program (its quit sequence done).
+struct RunEnded {
+  virtual ~RunEnded() = default;
+};
+
 // The machine in use. Until one is installed it is a headless machine with an
 // empty script.
 Machine& machine();

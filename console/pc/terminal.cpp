@@ -162,7 +162,8 @@ void InstallHandlers() {
   install(SIGHUP, OnTerminate);
   install(SIGINT, OnTerminate);
   install(SIGQUIT, OnTerminate);
-  install(SIGABRT, OnTerminate);  // abort(): a failed check, a corrupted heap
+  // The crash signals, SIGABRT among them, are the crash guard's alone
+  // (console/crash_guard.h): it puts the terminal back too.
   install(SIGTSTP, OnStop);
   install(SIGCONT, OnContinue);
   std::atexit(StopTerminal);

@@ -6,6 +6,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <vector>
 
 #include "console_test_support.h"
@@ -121,6 +122,56 @@ TEST(FileRoutines, WholeFileOutputReplacesTheOldFileOnlyAtTheClose) {
   struct stat info {};
   ASSERT_EQ(::stat("DATA.DAR", &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0640u) << "the new file keeps the old one's permissions";
+}
+
+TEST(FileRoutines, ReopeningANumberThrowsUnfinishedOutputAway) {
+  StartConsoleTest();
+  EnterScratchDirectory();
+  // The save of a file cut short after its first line, then its number opened
+  // again in each mode: the old file is still byte for byte what it was. Only
+  // the complete (here empty) write of the second output is put in place.
+  const std::string old = "1\r\n1\r\n\"NAME\"\r\n\"Smith\"\r\n";
+  for (const char* mode : {"I", "A", "O"}) {
+    WriteFileBytes("KEEP.DAR", old);
+    ASSERT_EQ(OpenFile("KEEP.DAR", 1, "O"), -1);
+    PrintTo(1, "2");
+    EXPECT_EQ(OpenFile("KEEP.DAR", 1, mode), -1) << mode;
+    EXPECT_EQ(FileBytes("KEEP.DAR"), old) << mode;
+    if (*mode == 'I') {
+      EXPECT_EQ(ReadLine(1), "1");
+    }
+    CloseFile(1);
+    EXPECT_EQ(FileBytes("KEEP.DAR"), *mode == 'O' ? "" : old) << mode;
+    EXPECT_EQ(DirectoryNames(), Items{"KEEP.DAR"}) << mode;
+  }
+}
+
+TEST(FileGuard, AbandonsOutputWhenTheStackUnwindsAndLeavesACompleteWrite) {
+  StartConsoleTest();
+  EnterScratchDirectory();
+  WriteFileBytes("KEEP.DAR", "old\r\n");
+  try {
+    ASSERT_EQ(OpenFile("KEEP.DAR", 1, "O"), -1);
+    FileGuard unfinished(1);
+    PrintTo(1, "half");
+    throw std::runtime_error("cut short");
+  } catch (const std::runtime_error&) {
+  }
+  EXPECT_EQ(FileBytes("KEEP.DAR"), "old\r\n");
+  EXPECT_EQ(DirectoryNames(), Items{"KEEP.DAR"});
+  EXPECT_EQ(ReadLine(1), "\x1a") << "the number is free again";
+
+  {
+    ASSERT_EQ(OpenFile("KEEP.DAR", 1, "O"), -1);
+    FileGuard complete(1);
+    PrintTo(1, "new");
+    CloseFile(1);
+    ASSERT_EQ(OpenFile("OTHER.TXT", 2, "O"), -1);  // a later file of another number is not touched
+  }
+  EXPECT_EQ(FileBytes("KEEP.DAR"), "new\r\n");
+  PrintTo(2, "x");
+  CloseFile(2);
+  EXPECT_EQ(FileBytes("OTHER.TXT"), "x\r\n");
 }
 
 TEST(FileRoutines, WholeFileOutputThroughALinkReplacesTheFileLinkedTo) {

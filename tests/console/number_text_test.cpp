@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(ParseNumber, ReadsTheLeadingNumberOrGivesTheMarker) {
   struct Case { const char* text; float value; };
   const Case cases[] = {
@@ -9,6 +11,24 @@ TEST(ParseNumber, ReadsTheLeadingNumberOrGivesTheMarker) {
       {" 3.5 ", 3.5f}, {"-2", -2}, {"+.25", .25f}, {"1E3", 1000}, {"1e3x", 1000},
       {"0abc", 0}, {"a0", kNoNumber}, {"-x", kNoNumber}, {"1 2", 1}, {"1E", 1},
       {"1E99", kNoNumber}, {".", 0}, {"..5", kNoNumber},
+      {"1D3", 1000}, {"2.5d-1", .25f}, {"+1D+2", 100}, {"1D", 1}, {"1E-400", kNoNumber},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.value) << "text: [" << c.text << "]";
+}
+
+// Cells read from files have no length limit: the whole text counts.
+TEST(ParseNumber, ReadsTextsOfAnyLength) {
+  const std::string zeros(400, '0');
+  struct Case { std::string text; float value; };
+  const Case cases[] = {
+      {zeros.substr(0, 64) + "12", 12},
+      {"-" + zeros + "3.5D2", -350},
+      {"." + zeros.substr(0, 80) + "5E81", 5},
+      {"1" + zeros + "E-400", 1},
+      {"01" + zeros, kNoNumber},             // far too large, though it starts with a 0
+      {"1" + zeros + "E-800", kNoNumber},    // too small for a double, as 1E-400 is
+      {"." + zeros + "1", 0},
+      {std::string(100, ' ') + "7" + std::string(100, ' '), 7},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.value) << "text: [" << c.text << "]";
 }

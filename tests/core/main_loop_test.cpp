@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "console/console.h"
+#include "console/crash_guard.h"
 #include "core/state.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
@@ -203,7 +204,7 @@ TEST(SeriousError, AnEscapedExceptionOrCrashShowsTheScreenThenQuits) {
     pc::HeadlessMachine& machine = StartScreenTest();
     StartWithData();
     const auto body = c.body;
-    EXPECT_FALSE(RunUntilScriptEnds([body] { RunGuarded(body); })) << c.errorLine;
+    EXPECT_FALSE(RunUntilScriptEnds([body] { RunGuarded(body, ShowSeriousError); })) << c.errorLine;
     EXPECT_EQ(RowFrom(5, 1), "Please write down the following and report it to the author of DARV:");
     EXPECT_EQ(RowFrom(7, 1), c.errorLine);
     EXPECT_EQ(MessageText(), "... ERROR: A serious error has occurred !!!");
@@ -215,7 +216,7 @@ TEST(SeriousError, AnEscapedExceptionOrCrashShowsTheScreenThenQuits) {
   pc::HeadlessMachine& machine = StartScreenTest();
   StartWithData();
   machine.Type("r");
-  EXPECT_TRUE(EndsTheProgram([] { RunGuarded(RaiseSegv); }));
+  EXPECT_TRUE(EndsTheProgram([] { RunGuarded(RaiseSegv, ShowSeriousError); }));
   ExpectExitScreen();
 }
 
@@ -225,15 +226,15 @@ TEST(SeriousError, StillOffersToSaveUnsavedChanges) {
   StartWithData();
   dataChanged = 1;
   machine.Type("r");
-  EXPECT_FALSE(RunUntilScriptEnds([] { RunGuarded(ThrowLogicError); }));
+  EXPECT_FALSE(RunUntilScriptEnds([] { RunGuarded(ThrowLogicError, ShowSeriousError); }));
   EXPECT_EQ(pc::TextAt(1, 3, kSaveQuestion.size()), kSaveQuestion);
 }
 
 TEST(SeriousError, ScriptEndPassesThroughTheGuard) {
   InstallCrashHandlers();
   StartScreenTest();
-  EXPECT_THROW(RunGuarded([] { throw pc::ScriptEnded(); }), pc::ScriptEnded);
-  EXPECT_THROW(RunGuarded([] { throw ProgramEnded{0}; }), ProgramEnded);
+  EXPECT_THROW(RunGuarded([] { throw pc::ScriptEnded(); }, ShowSeriousError), pc::ScriptEnded);
+  EXPECT_THROW(RunGuarded([] { throw ProgramEnded{0}; }, ShowSeriousError), ProgramEnded);
   // A crash after the guard was left is not caught by it: the program ends at once.
   EXPECT_EXIT(RaiseSegv(), testing::ExitedWithCode(128 + SIGSEGV), "");
 }
@@ -244,7 +245,7 @@ namespace {
 // condition holds.
 class FailingOnceMachine : public pc::HeadlessMachine {
  public:
-  explicit FailingOnceMachine(std::function<bool()> when) : when(std::move(when)) {}
+  explicit FailingOnceMachine(std::function<bool()> condition) : when(std::move(condition)) {}
   std::optional<pc::KeyStroke> PollKey() override {
     if (!failed && when()) {
       failed = true;
@@ -278,7 +279,7 @@ TEST(SeriousError, TellsWhichMainMenuCommandFailed) {
   // The keyboard fails inside the File menu, the first command of the main menu.
   StartFailingTest([] { return pc::TextAt(1, 3, menuBar[1].size()) == menuBar[1]; }, "f");
   StartWithData();
-  EXPECT_FALSE(RunUntilScriptEnds([] { RunGuarded(MainLoop); }));
+  EXPECT_FALSE(RunUntilScriptEnds([] { RunGuarded(MainLoop, ShowSeriousError); }));
   EXPECT_EQ(RowFrom(7, 1), "ERROR #  51  has occurred at line # 1");
 }
 
@@ -304,7 +305,7 @@ TEST(SeriousError, ACrashOnTheScreenItselfEndsTheProgramAtOnce) {
       {
         StartScreenTest();
         pc::SetMachine(std::make_unique<CrashingMachine>());
-        RunGuarded(RaiseSegv);
+        RunGuarded(RaiseSegv, ShowSeriousError);
       },
       testing::ExitedWithCode(128 + SIGSEGV), "second crash on the serious-error screen");
 }

@@ -27,7 +27,9 @@ TEST(Cp437, EveryByteShowsAsItsOwnPrintableCharacter) {
     EXPECT_EQ(shown, Cp437ToUnicode(static_cast<uint8_t>(byte))) << byte;
     // Nothing sent to the terminal may act as a control code.
     EXPECT_FALSE(shown < 0x20 || (shown >= 0x7F && shown < 0xA0)) << byte;
-    if (byte != 0) EXPECT_TRUE(seen.insert(shown).second) << "byte " << byte << " shares its glyph";
+    if (byte != 0) {
+      EXPECT_TRUE(seen.insert(shown).second) << "byte " << byte << " shares its glyph";
+    }
   }
 }
 

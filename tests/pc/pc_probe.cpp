@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "console/crash_guard.h"
 #include "console/pc/pc.h"
 #include "console/pc/terminal.h"
 
@@ -77,6 +78,7 @@ int main() {
     std::fprintf(stderr, "pc_probe: not a terminal\n");
     return 1;
   }
+  InstallCrashHandlers();  // as every program of the console does: a crash puts the terminal back
   DrawFrame();
   std::string keys;
   pc::MouseState lastMouse;
