@@ -2,6 +2,9 @@
 // routines, key reading and the mouse, and the text-file routines with their
 // error trap. Rows and columns count from 1; row 25 is never written by the
 // clearing routines. The line editor and prompts are in console/input.h.
+// The chief header of the module, whose routines are in screen.cpp (writing and
+// screen routines), keys.cpp (keys and the mouse), files.cpp (the file routines
+// and their error trap) and start.cpp (start-up with VEL.CFG and the end).
 #pragma once
 
 #include <array>

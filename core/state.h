@@ -1,6 +1,14 @@
 // The program state of the record manager: the record store, the file names,
 // the tables filled at start-up and the shared work tables. All of it is global
 // and lives for the whole run.
+//
+// How darv's modules depend on each other: this header and the database file
+// header (core/database_file.h) are the bottom, and include none of the
+// modules' headers; the main loop and File menu headers are included by
+// nothing below them. Includes go one way: no two files include each other,
+// directly or around a circle (tests/include_cycles.sh checks it). Each module
+// declares the state it owns in its own header with one Reset...State function;
+// ResetProgramState (core/program_reset.h) is the one place that calls them all.
 #pragma once
 
 #include <string>

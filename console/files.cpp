@@ -1,0 +1,442 @@
+// The text-file routines and their error trap: files by number, whole-file
+// output through a temporary file put in place at the close, the readers of
+// items and lines, the directory listing and the match of names without regard
+// to case.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+#include "console/console_parts.h"
+#include "console/pc/pc.h"
+
+int ioOk = -1;
+
+// --- The error trap of the file routines ------------------------------------------
+
+namespace {
+
+// The error codes of the file routines.
+constexpr int kBadFileNumber = 52, kFileNotFound = 53, kBadFileMode = 54, kDeviceError = 57;
+constexpr int kDiskFull = 61, kPastEnd = 62, kBadFileName = 64, kTooManyFiles = 67;
+constexpr int kPermissionDenied = 70, kAccessError = 75;
+
+// Every failed file operation ends here: ioOk = 0. A missing or bad file, a bad
+// file number and the end of the file are left to the caller; any other failure
+// is also written at the cursor and waits for Enter.
+void Trap(int code) {
+  ioOk = 0;
+  if (code == kBadFileNumber || code == kFileNotFound || code == kPastEnd || code == kBadFileName)
+    return;
+  PrintText("ERROR #" + NumberText(static_cast<float>(code)) + " IN STDIO MODULE");
+  WaitForEnter();
+}
+
+int CodeOfErrno(int error) {
+  switch (error) {
+    case ENOENT: case ENOTDIR: return kFileNotFound;
+    case ENAMETOOLONG: case EINVAL: case EILSEQ: return kBadFileName;
+    case EBADF: return kBadFileNumber;
+    case ENOSPC: case EFBIG: case EDQUOT: return kDiskFull;
+    case EACCES: case EPERM: case EROFS: case ETXTBSY: return kPermissionDenied;
+    case EISDIR: return kAccessError;
+    case EMFILE: case ENFILE: return kTooManyFiles;
+    default: return kDeviceError;
+  }
+}
+
+void TrapErrno() { Trap(CodeOfErrno(errno)); }
+
+// --- Open files -------------------------------------------------------------------
+
+struct OpenTextFile {
+  std::FILE* stream = nullptr;
+  char mode = 'I';         // I input, O output (to a temporary file), A append
+  std::string path;        // the file as named (for O: where the temporary file goes)
+  std::string tempPath;    // O only
+  bool writeFailed = false;
+  bool atEnd = false;      // a byte 26 or the physical end was read
+};
+
+std::map<int, OpenTextFile> openFiles;
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = UpperCaseLetter(c);
+  return text;
+}
+
+// Splits a path into its directory (with the final "/", or empty) and its name.
+std::pair<std::string, std::string> SplitPath(const std::string& path) {
+  std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return {"", path};
+  return {path.substr(0, slash + 1), path.substr(slash + 1)};
+}
+
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The names of the regular files of a directory (empty: the current one), sorted
+// without regard to case.
+std::vector<std::string> DirectoryFiles(const std::string& directory) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (!dir) return names;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.empty() || name[0] == '.') continue;  // also our own temporary files
+    if (IsRegularFile(directory + name)) names.push_back(name);
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
+  return names;
+}
+
+// A wildcard match as the directory search does it: * any run, ? one character,
+// letters without regard to case.
+bool MatchesPattern(const std::string& name, const std::string& pattern) {
+  std::string n = Upper(name), p = Upper(pattern);
+  std::size_t i = 0, j = 0, starAt = std::string::npos, resumeAt = 0;
+  while (i < n.size()) {
+    if (j < p.size() && (p[j] == '?' || p[j] == n[i])) {
+      ++i;
+      ++j;
+    } else if (j < p.size() && p[j] == '*') {
+      starAt = j++;
+      resumeAt = i;
+    } else if (starAt != std::string::npos) {
+      j = starAt + 1;
+      i = ++resumeAt;
+    } else {
+      return false;
+    }
+  }
+  while (j < p.size() && p[j] == '*') ++j;
+  return j == p.size();
+}
+
+// The mode a new file gets: the old file's, or what the umask allows.
+mode_t NewFileMode(const std::string& oldPath) {
+  struct stat info {};
+  if (!oldPath.empty() && ::stat(oldPath.c_str(), &info) == 0) return info.st_mode & 07777;
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+// Whole-file output replaces the file a name stands for: through a symbolic
+// link that is the file linked to (the link itself stays), and a file the user
+// may not write is refused as a plain open for output would refuse it.
+bool PrepareReplacement(OpenTextFile& file) {
+  if (!IsRegularFile(file.path)) return true;
+  if (char* target = ::realpath(file.path.c_str(), nullptr)) {
+    file.path = target;
+    std::free(target);
+  }
+  return ::access(file.path.c_str(), W_OK) == 0;
+}
+
+// Opens a temporary file beside the target for whole-file output.
+bool OpenTemporary(OpenTextFile& file) {
+  auto [directory, name] = SplitPath(file.path);
+  std::string pattern = directory + "." + name + ".XXXXXX";
+  int fd = ::mkstemp(pattern.data());
+  if (fd < 0) return false;
+  ::fchmod(fd, NewFileMode(IsRegularFile(file.path) ? file.path : ""));
+  file.stream = ::fdopen(fd, "wb");
+  if (!file.stream) {
+    int error = errno;
+    ::close(fd);
+    ::unlink(pattern.c_str());
+    errno = error;
+    return false;
+  }
+  file.tempPath = pattern;
+  return true;
+}
+
+// Closes a file. Whole-file output is flushed, synced and renamed over the old
+// file only when every write went well; otherwise the old file stays and the
+// temporary one goes. Returns false (errno set) on a failure not yet trapped.
+bool CloseOpenFile(OpenTextFile& file, bool& alreadyTrapped) {
+  alreadyTrapped = file.writeFailed;
+  bool good = !file.writeFailed;
+  int error = 0;
+  if (file.mode != 'I') {
+    if (good && std::fflush(file.stream) != 0) good = false, error = errno;
+    if (good && ::fsync(::fileno(file.stream)) != 0 && errno != EINVAL)
+      good = false, error = errno;
+  }
+  if (std::fclose(file.stream) != 0 && good) good = false, error = errno;
+  file.stream = nullptr;
+  if (file.mode == 'O') {
+    if (good && ::rename(file.tempPath.c_str(), file.path.c_str()) != 0) good = false, error = errno;
+    if (!good) ::unlink(file.tempPath.c_str());
+  }
+  errno = error;
+  return good;
+}
+
+// Drops a file without committing it: unfinished whole-file output is thrown
+// away (the old file stays as it was), any other file is simply closed.
+void DropOpenFile(OpenTextFile& file) {
+  std::fclose(file.stream);
+  file.stream = nullptr;
+  if (file.mode == 'O') ::unlink(file.tempPath.c_str());
+}
+
+OpenTextFile* FileOfNumber(int number) {
+  auto it = openFiles.find(number);
+  return it == openFiles.end() ? nullptr : &it->second;
+}
+
+// The file open under the number for the mode group (reading or writing), or
+// nullptr after the trap.
+OpenTextFile* FileFor(int number, bool forReading) {
+  OpenTextFile* file = FileOfNumber(number);
+  if (!file) {
+    Trap(kBadFileNumber);
+    return nullptr;
+  }
+  if ((file->mode == 'I') != forReading) {
+    Trap(kBadFileMode);
+    return nullptr;
+  }
+  return file;
+}
+
+// The next byte of an input file, or EOF at its end (a byte 26 ends it too).
+int NextByte(OpenTextFile& file) {
+  if (file.atEnd) return EOF;
+  int c = std::getc(file.stream);
+  if (c == EOF || c == 26) {
+    if (c == EOF && std::ferror(file.stream)) TrapErrno();
+    file.atEnd = true;
+    return EOF;
+  }
+  return c;
+}
+
+int PeekByte(OpenTextFile& file) {
+  int c = NextByte(file);
+  if (c != EOF) std::ungetc(c, file.stream);
+  return c;
+}
+
+// After a CR, a following LF belongs to the same line end.
+void SkipLineFeed(OpenTextFile& file) {
+  if (PeekByte(file) == '\n') NextByte(file);
+}
+
+bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
+
+// Reads to the end of the item: past a comma or a line end.
+void SkipToItemEnd(OpenTextFile& file) {
+  for (int c = NextByte(file); c != EOF; c = NextByte(file)) {
+    if (c == ',') return;
+    if (IsLineEnd(c)) {
+      if (c == '\r') SkipLineFeed(file);
+      return;
+    }
+  }
+}
+
+}  // namespace
+
+// --- File routines --------------------------------------------------------------
+
+std::string FindFileName(const std::string& name) {
+  if (name.empty()) return "";
+  if (IsRegularFile(name)) return name;
+  auto [directory, base] = SplitPath(name);
+  std::string wanted = Upper(base);
+  for (const std::string& entry : DirectoryFiles(directory))
+    if (Upper(entry) == wanted) return directory + entry;
+  return "";
+}
+
+int OpenFile(const std::string& name, int number, const std::string& mode) {
+  ioOk = -1;
+  // A number still busy is freed first. Whole-file output left unfinished there
+  // is thrown away, never committed: only CloseFile puts a written file in place.
+  if (OpenTextFile* busy = FileOfNumber(number)) {
+    if (busy->mode == 'O')
+      AbandonFile(number);
+    else
+      CloseFile(number);
+  }
+  ioOk = -1;
+  char letter = mode.empty() ? ' ' : UpperCaseLetter(mode[0]);
+  if (letter != 'I' && letter != 'O' && letter != 'A') {
+    Trap(kBadFileMode);
+    return ioOk;
+  }
+  if (name.empty() || name.find('\0') != std::string::npos || name.back() == '/') {
+    Trap(kBadFileName);
+    return ioOk;
+  }
+  OpenTextFile file;
+  file.mode = letter;
+  std::string existing = FindFileName(name);
+  file.path = existing.empty() ? name : existing;
+  if (letter == 'I') {
+    if (existing.empty()) {
+      Trap(kFileNotFound);
+      return ioOk;
+    }
+    file.stream = std::fopen(file.path.c_str(), "rb");
+  } else if (letter == 'A') {
+    file.stream = std::fopen(file.path.c_str(), "ab");
+  } else if (!PrepareReplacement(file) || !OpenTemporary(file)) {
+    file.stream = nullptr;
+  }
+  if (!file.stream) {
+    TrapErrno();
+    return ioOk;
+  }
+  openFiles[number] = file;
+  return ioOk;
+}
+
+namespace {
+
+// The start of every read: the input file of the number and its first byte
+// (behind leading blanks when asked), or nullptr after the trap (no file, or
+// nothing left to read).
+OpenTextFile* StartRead(int number, bool skipBlanks, int& first) {
+  ioOk = -1;
+  OpenTextFile* file = FileFor(number, true);
+  if (!file) return nullptr;
+  first = NextByte(*file);
+  while (skipBlanks && first == ' ') first = NextByte(*file);
+  if (first == EOF) {
+    Trap(kPastEnd);
+    return nullptr;
+  }
+  return file;
+}
+
+}  // namespace
+
+std::string ReadItem(int number) {
+  int c = 0;
+  OpenTextFile* file = StartRead(number, true, c);
+  if (!file) return kEndOfFile;
+  std::string item;
+  if (c == '"') {
+    // A quoted item runs to its closing quote (at most to the line end); what
+    // follows the quote up to the comma or line end is dropped.
+    for (c = NextByte(*file); c != EOF && c != '"' && !IsLineEnd(c); c = NextByte(*file))
+      item += static_cast<char>(c);
+    if (c == '"') SkipToItemEnd(*file);
+    else if (c == '\r') SkipLineFeed(*file);
+    return item;
+  }
+  for (; c != EOF && c != ',' && !IsLineEnd(c); c = NextByte(*file)) item += static_cast<char>(c);
+  if (c == '\r') SkipLineFeed(*file);
+  while (!item.empty() && item.back() == ' ') item.pop_back();
+  return item;
+}
+
+std::string ReadLine(int number) {
+  int c = 0;
+  OpenTextFile* file = StartRead(number, false, c);
+  if (!file) return kEndOfFile;
+  std::string line;
+  for (; c != EOF && !IsLineEnd(c); c = NextByte(*file)) line += static_cast<char>(c);
+  if (c == '\r') SkipLineFeed(*file);
+  return line;
+}
+
+void PrintTo(int number, const std::string& text) {
+  ioOk = -1;
+  OpenTextFile* file = FileFor(number, false);
+  if (!file) return;
+  if (file->writeFailed) {
+    ioOk = 0;  // told once already; the old file stays
+    return;
+  }
+  std::string line = text + "\r\n";
+  if (std::fwrite(line.data(), 1, line.size(), file->stream) != line.size()) {
+    file->writeFailed = true;
+    TrapErrno();
+  }
+}
+
+void CloseFile(int number) {
+  ioOk = -1;
+  OpenTextFile* file = FileOfNumber(number);
+  if (!file) return;
+  OpenTextFile closing = *file;
+  openFiles.erase(number);
+  bool alreadyTrapped = false;
+  if (!CloseOpenFile(closing, alreadyTrapped)) {
+    if (alreadyTrapped)
+      ioOk = 0;
+    else
+      TrapErrno();
+  }
+}
+
+void AbandonFile(int number) {
+  auto it = openFiles.find(number);
+  if (it == openFiles.end()) return;
+  DropOpenFile(it->second);
+  openFiles.erase(it);
+}
+
+void DeleteFile(const std::string& name) {
+  ioOk = -1;
+  std::string existing = FindFileName(name);
+  if (existing.empty()) {
+    Trap(name.empty() ? kBadFileName : kFileNotFound);
+    return;
+  }
+  if (::unlink(existing.c_str()) != 0) TrapErrno();
+}
+
+void ListFiles(const std::string& pattern) {
+  ioOk = -1;
+  constexpr int kColumnWidth = 16;
+  auto [directory, namePattern] = SplitPath(pattern);
+  std::vector<std::string> names;
+  for (const std::string& name : DirectoryFiles(directory))
+    if (MatchesPattern(name, namePattern)) names.push_back(name);
+  if (names.empty()) {
+    PrintLine("No files found");
+    return;
+  }
+  // The list ends on row 24: a line end there would scroll the menu box away, so
+  // names that do not fit are left out.
+  constexpr int kLastListRow = pc::kRows - 1;
+  const int left = std::min(CursorColumn(), pc::kColumns);
+  for (const std::string& name : names) {
+    int width = (static_cast<int>(name.size()) / kColumnWidth + 1) * kColumnWidth;
+    if (CursorColumn() > left && CursorColumn() + width - 1 > pc::kColumns) {
+      if (CursorRow() >= kLastListRow) return;
+      PrintLine();
+      Locate(CursorRow(), left);
+    }
+    PrintText(name + std::string(width - name.size(), ' '));
+  }
+  if (CursorRow() < kLastListRow) PrintLine();
+}
+
+void ResetFileState() {
+  ioOk = -1;
+  // Files left open by an interrupted scenario are dropped; whole-file output
+  // that was never closed leaves the old file as it was.
+  for (auto& [number, file] : openFiles) DropOpenFile(file);
+  openFiles.clear();
+}
