@@ -1,6 +1,5 @@
 // The File menu: Load, Create, Save, Delete and Merge of database files in the
-// current directory, the file name prompt, and the field list display that
-// field definition shares with title editing.
+// current directory, and the file name prompt.
 #include "core/file_menu.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "console/input.h"
 #include "core/database_file.h"
 #include "core/field_layout.h"
+#include "core/field_list.h"
 #include "core/state.h"
 #include "edit/record_commands.h"
 #include "formula/formula.h"
@@ -20,16 +20,6 @@ namespace {
 
 constexpr int kProbeFile = 1;
 constexpr char kDefineFieldsMessage[] = " Define FIELD names  |  Enter a blank field name to QUIT";
-
-std::string PadRight(const std::string& text, size_t width) {
-  std::string padded = text.substr(0, width);
-  padded.resize(width, ' ');
-  return padded;
-}
-
-std::string PadLeft(const std::string& text, size_t width) {
-  return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
-}
 
 // Deletes a file (its name matched without regard to case) and tells the user
 // when that failed.
@@ -92,53 +82,6 @@ void AskSaveChanges() {
 void ShowFileList() {
   ClearFromRow(4);
   ListFiles("*.DAR");
-}
-
-void ShowFieldLine(int field) {
-  Locate(FieldRow(field), 1);
-  // Columns 1-13 the number, 14-43 the name, 45 the bar, 47-71 the formula.
-  PrintText("FIELD # " + PadLeft(std::to_string(field), 2) + " : " +
-            PadRight(recordData[0][field], 30) + " \xB3 " + PadRight(fieldFormula[field], 25));
-}
-
-void ShowFieldList() {
-  ClearFromRow(4);
-  ClearLineFromRow(4);
-  ClearLineFromRow(5);
-  Locate(4, 1);
-  PrintText("Existing fields are...");
-  for (int f = 1; f <= fieldCount; ++f) ShowFieldLine(f);
-}
-
-void ShowFieldHeadings() {
-  Locate(4, 1);
-  PrintText("End FIELD with # for an integer field.");
-  Locate(4, 47);
-  PrintText("Formula for calculated field");
-  Locate(5, 1);
-  PrintText("End FIELD with $ for a currency field.");
-  Locate(5, 47);
-  PrintText("(e.g. F1+.3*(F2+F3)  <or blank>)");
-}
-
-bool CheckFieldName(const std::string& name) {
-  if (name.find("!!") == std::string::npos) return true;
-  ShowError("!! cannot be used in a FIELD name!");
-  return false;
-}
-
-std::string InputFieldName(int field) {
-  while (true) {
-    Locate(FieldRow(field), kFieldNameColumn);
-    std::string name = InputField("UPPERCASE", 30);
-    // The error line takes the message line for a moment; the prompt that
-    // stood there comes back once the error is acknowledged.
-    SavedRow messageLine = SaveRow(2);
-    if (CheckFieldName(name)) return name;
-    RestoreRow(2, messageLine);
-    Locate(FieldRow(field), kFieldNameColumn);
-    PrintText(std::string(30, ' '));
-  }
 }
 
 void LoadCommand() {

@@ -3,7 +3,7 @@
 #include "console/console.h"
 #include "console/input.h"
 #include "core/field_layout.h"
-#include "core/file_menu.h"
+#include "core/field_list.h"
 #include "edit/record_commands.h"
 #include "formula/formula.h"
 #include "menu/menu.h"

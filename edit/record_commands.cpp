@@ -7,8 +7,6 @@
 #include "console/input.h"
 #include "core/field_layout.h"
 #include "core/state.h"
-#include "edit/field_commands.h"
-#include "edit/title_commands.h"
 #include "formula/formula.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
@@ -126,15 +124,6 @@ std::string FieldLabel(int field) {
   std::string label = name;
   label.resize(17, ' ');
   return label + ":";
-}
-
-// Each command returns to the main menu when it ends, as Q does here.
-void EditMenu() {
-  ShowTitle("Edit");
-  menuChoice = ShowMenu(kEditMenu);
-  if (menuChoice == "R") RecordMenu();
-  else if (menuChoice == "F") FieldEdit();
-  else if (menuChoice == "T") TitleEdit();
 }
 
 void RecordMenu() {

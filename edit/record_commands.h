@@ -1,5 +1,6 @@
-// The Edit menu and its record commands: Change, Delete, Add, Replicate, with
-// the record selection prompts and the record display they share.
+// The record commands of the Edit menu: Change, Delete, Add, Replicate, with
+// the record selection prompts, the record display and the cell edit that the
+// field commands share.
 #pragma once
 
 #include <string>
@@ -8,7 +9,6 @@
 extern int firstRecord;
 extern int lastRecord;
 
-void EditMenu();
 void RecordMenu();
 void ShowRecordCount();
 void AskRecordNumber();

@@ -9,6 +9,7 @@
 #include "console/console.h"
 #include "console/pc/headless.h"
 #include "core/database_file.h"
+#include "core/field_list.h"
 #include "core/state.h"
 #include "formula/formula.h"
 #include "menu/menu.h"

@@ -4,7 +4,7 @@
 
 #include "browse/sort.h"
 #include "console/console.h"
-#include "core/file_menu.h"
+#include "core/field_list.h"
 #include "core/state.h"
 #include "edit/title_commands.h"
 #include "record_fixture.h"

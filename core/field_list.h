@@ -1,0 +1,15 @@
+// The field list of a file structure, as field definition (File Create) and
+// title editing show it: one field line per field on the field's row, the
+// headings of field definition above them, and the field name prompt.
+#pragma once
+
+#include <string>
+
+void ShowFieldLine(int field);
+void ShowFieldList();
+void ShowFieldHeadings();
+// A name holding "!!" could not be told from its formula in the file: for one,
+// shows the error and returns false.
+bool CheckFieldName(const std::string& name);
+// Reads a field name at its field line until one passes CheckFieldName.
+std::string InputFieldName(int field);
