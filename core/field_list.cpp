@@ -47,17 +47,20 @@ void ShowFieldHeadings() {
   PrintText("(e.g. F1+.3*(F2+F3)  <or blank>)");
 }
 
-// A name holding "!!" could not be told from its formula in the file, so it is
-// refused and asked again.
+bool CheckFieldName(const std::string& name) {
+  if (name.find("!!") == std::string::npos) return true;
+  ShowError("!! cannot be used in a FIELD name!");
+  return false;
+}
+
 std::string InputFieldName(int field) {
   while (true) {
     Locate(FieldRow(field), kFieldNameColumn);
     std::string name = InputField("UPPERCASE", 30);
-    if (name.find("!!") == std::string::npos) return name;
     // The error line takes the message line for a moment; the prompt that
     // stood there comes back once the error is acknowledged.
     SavedRow messageLine = SaveRow(2);
-    ShowError("!! cannot be used in a FIELD name!");
+    if (CheckFieldName(name)) return name;
     RestoreRow(2, messageLine);
     Locate(FieldRow(field), kFieldNameColumn);
     PrintText(std::string(30, ' '));

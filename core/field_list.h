@@ -1,6 +1,6 @@
-// The field list that field definition, title editing, Search and Re-Sort show:
-// one line per field on its row (number, name, formula behind the bar), the
-// help headings of field definition, and the prompt for a field name.
+// The field list of a file structure, as field definition (File Create),
+// title editing, Search and Re-Sort show it: one field line per field on the field's row, the
+// headings of field definition above them, and the field name prompt.
 #pragma once
 
 #include <string>
@@ -9,5 +9,8 @@ void ShowFieldLine(int field);
 // Clears the work area, then "Existing fields are..." on row 4 and every field's line.
 void ShowFieldList();
 void ShowFieldHeadings();
-// Reads a field name at its row; a name holding "!!" is refused and asked again.
+// A name holding "!!" could not be told from its formula in the file: for one,
+// shows the error and returns false.
+bool CheckFieldName(const std::string& name);
+// Reads a field name at its field line until one passes CheckFieldName.
 std::string InputFieldName(int field);

@@ -10,7 +10,7 @@
 #include "core/file_menu.h"
 #include "core/program_reset.h"
 #include "core/state.h"
-#include "edit/record_commands.h"
+#include "edit/edit_menu.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
 #include "report/print_menu.h"

@@ -5,6 +5,7 @@
 #include "browse/view.h"
 #include "console/console.h"
 #include "core/state.h"
+#include "edit/field_commands.h"
 #include "edit/record_commands.h"
 #include "formula/formula.h"
 #include "menu/menu.h"
@@ -18,6 +19,7 @@ void ResetProgramState() {
   ResetMenuTables();
   ResetFormulaTable();
   ResetRecordCommandState();
+  ResetFieldCommandState();
   ResetViewState();
   ResetSearchState();
   ResetSortState();

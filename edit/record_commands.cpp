@@ -31,14 +31,6 @@ std::string InputFilterFor(int field) {
   }
 }
 
-// A calculated value as the commands show it: left-aligned in 17 columns, cut beyond.
-void ShowCalculatedValue(int field, const std::string& value) {
-  std::string shown = value.substr(0, kShownValueWidth);
-  shown.resize(kShownValueWidth, ' ');
-  Locate(FieldRow(field), kValueColumn);
-  PrintText(shown);
-}
-
 // Reads one cell entry at the field's row. The result is what is to be stored:
 // "" for an empty entry, one blank for ".", a time in HH:MM:SS.DD form.
 // Returns false for a time the user must type again (the error has been shown).
@@ -114,25 +106,24 @@ void ResetRecordCommandState() {
   lastRecord = 0;
 }
 
+const std::string& CalculateCell(int i, int field) {
+  RecordCell(i, field) = EvaluateFormula(recordOrder[i], field);
+  return RecordCell(i, field);
+}
+
+void ShowCalculatedValue(int row, const std::string& value) {
+  std::string shown = value.substr(0, kShownValueWidth);
+  shown.resize(kShownValueWidth, ' ');
+  Locate(row, kValueColumn);
+  PrintText(shown);
+}
+
 std::string FieldLabel(int field) {
   const std::string& name = recordData[0][field];
   if (name.size() > 17) return name.substr(0, 14) + "...:";
   std::string label = name;
   label.resize(17, ' ');
   return label + ":";
-}
-
-void EditMenu() {
-  for (;;) {
-    ShowTitle("Edit");
-    menuChoice = ShowMenu(kEditMenu);
-    if (menuChoice == "R") {
-      RecordMenu();
-      return;
-    }
-    if (menuChoice == "Q") return;
-    // F (Field Edit) and T (Title Edit) are not built yet: back to this menu.
-  }
 }
 
 void RecordMenu() {
@@ -219,11 +210,8 @@ void EditCell(int i, int field) {
   } while (!ReadCellEntry(field, entry));
   RecordCell(i, field) = entry;
   dataChanged = 1;
-  for (int later = field + 1; later <= fieldCount; ++later) {
-    if (!IsCalculatedField(later)) continue;
-    RecordCell(i, later) = EvaluateFormula(recordOrder[i], later);
-    ShowCalculatedValue(later, RecordCell(i, later));
-  }
+  for (int later = field + 1; later <= fieldCount; ++later)
+    if (IsCalculatedField(later)) ShowCalculatedValue(FieldRow(later), CalculateCell(i, later));
   ClearMessageLine();
 }
 
@@ -324,8 +312,7 @@ void AddNewRecords() {
     bool ended = false;
     for (int f = 1; f <= fieldCount && !ended; ++f) {
       if (IsCalculatedField(f)) {
-        RecordCell(r, f) = EvaluateFormula(recordOrder[r], f);
-        ShowCalculatedValue(f, RecordCell(r, f));
+        ShowCalculatedValue(FieldRow(f), CalculateCell(r, f));
         continue;
       }
       std::string entry;

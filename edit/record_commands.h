@@ -1,5 +1,6 @@
-// The Edit menu and its record commands: Change, Delete, Add, Replicate, with
-// the record selection prompts and the record display they share.
+// The record commands of the Edit menu: Change, Delete, Add, Replicate, with
+// the record selection prompts, the record display and the cell edit that the
+// field commands share.
 #pragma once
 
 #include <string>
@@ -8,7 +9,6 @@
 extern int firstRecord;
 extern int lastRecord;
 
-void EditMenu();
 void RecordMenu();
 void ShowRecordCount();
 void AskRecordNumber();
@@ -17,6 +17,11 @@ void SelectRecords();
 std::string FieldLabel(int field);
 void ShowRecord(int i);
 void EditCell(int i, int field);
+// Computes the formula of field for record number i and stores the result in its cell.
+const std::string& CalculateCell(int i, int field);
+// A calculated value as the commands show it: on the row from column 20,
+// left-aligned in 17 columns, cut beyond.
+void ShowCalculatedValue(int row, const std::string& value);
 void BrowseRecordFields(int i);
 void ChangeRecord();
 void DeleteRecords();

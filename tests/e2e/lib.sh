@@ -86,3 +86,26 @@ e2e_check() {
 }
 
 e2e_finish() { exit "$E2E_FAILED"; }
+
+# darv at its main menu: Save under the current name, then Quit (nothing is left
+# unsaved, so no question comes) and wait for the program to end.
+e2e_darv_save_and_quit() {
+  e2e_type "FS"
+  e2e_wait_for "Filename:"
+  e2e_keys Enter
+  e2e_wait_for "File  Edit  View"
+  e2e_type "Q"
+  e2e_wait_for "[exit 0]"
+}
+
+# e2e_darv_restart_and_load DARV NAME: a new run of darv in a new session, NAME
+# loaded, back at the main menu.
+e2e_darv_restart_and_load() {
+  e2e_tmux kill-session -t t
+  e2e_start 80 25 "$1"
+  e2e_wait_for "File  Edit  View"
+  e2e_type "FL"
+  e2e_wait_for "Filename:"
+  e2e_type "$2"; e2e_keys Enter
+  e2e_wait_for "File  Edit  View"
+}

@@ -118,22 +118,11 @@ e2e_type "O"
 e2e_wait_for "File  Edit  View"
 
 # Save under the current name and quit: nothing is left unsaved.
-e2e_type "FS"
-e2e_wait_for "Filename:"
-e2e_keys Enter
-e2e_wait_for "File  Edit  View"
-e2e_type "Q"
-e2e_wait_for "[exit 0]"
+e2e_darv_save_and_quit
 e2e_check "the file is written" test -s "$E2E_DIR/SHOP.DAR"
 
 # A new run loads it back with everything there.
-e2e_tmux kill-session -t t
-e2e_start 80 25 "$DARV"
-e2e_wait_for "File  Edit  View"
-e2e_type "FL"
-e2e_wait_for "Filename:"
-e2e_type "shop"; e2e_keys Enter
-e2e_wait_for "File  Edit  View"
+e2e_darv_restart_and_load "$DARV" shop
 e2e_check "the loaded file holds the records in order" view_all pen box tag pen
 e2e_type "VO"
 e2e_wait_for "Which Record #"

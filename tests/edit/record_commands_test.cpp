@@ -471,16 +471,4 @@ TEST(RecordMenu, DispatchesAndComesBackUntilQuit) {
   EXPECT_EQ(recordCount, 3);
 }
 
-TEST(EditMenu, FieldAndTitleEditComeBackToTheEditMenu) {
-  auto& m = StartScreenTest();
-  MakeNumberedFile(2);
-  m.Type("F");
-  EXPECT_FALSE(RunUntilScriptEnds(EditMenu));
-  EXPECT_TRUE(RowHas(1, " Record-Edit  Field-Edit  Title-Edit  Quit "));
-  EXPECT_TRUE(RowHas(3, " Edit "));
-  m.Type("TRQ");  // Title Edit, then Record-Edit and its Quit leave both menus
-  EXPECT_TRUE(RunUntilScriptEnds(EditMenu));
-  EXPECT_TRUE(RowHas(3, " Edit Record "));
-}
-
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "core/file_menu.h"
 #include "core/state.h"
-#include "edit/record_commands.h"
+#include "edit/edit_menu.h"
 #include "record_fixture.h"
 #include "screen_test_support.h"
 
