@@ -9,7 +9,6 @@
 #include "core/state.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
-#include "report/print_menu.h"
 #include "report/print_parameters.h"
 #include "report/summary_file.h"
 
@@ -167,7 +166,6 @@ bool CloseDestination() {
 void ShowQuickLook() {
   if (RunProgram(PagerCommand(kQuickLookFileName)) < 0) ShowError("The pager could not be started");
   ShowMenu(kOkayMenu);
-  ShowPrintScreen();
 }
 
 // The first column of a line: the margin and "REC" or "---" in the 3-wide template.

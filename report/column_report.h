@@ -6,9 +6,10 @@
 
 #include <string>
 
+#include "report/summary_file.h"
+
 constexpr char kReportFileName[] = "REPORT.LIS";
 constexpr char kQuickLookFileName[] = "FASTLOOK.$$$";
-constexpr int kFinalTotalRecord = 999;  // the record number of the final total line
 
 // The local date and time of a report heading.
 struct ReportTime {
@@ -43,7 +44,8 @@ void PrintReportEnd();
 // Opens the destination of the parameter Where with the separator of a second
 // output and the printer codes; false when it could not be opened (told on the
 // error line). CloseReportOutput sends the closing codes and delivers: the
-// quick look is shown through the pager, then " Okay " and the print screen.
+// quick look is shown through the pager, then " Okay " (the Print menu then
+// draws its screen again).
 bool OpenReportOutput();
 void CloseReportOutput();
 

@@ -248,6 +248,8 @@ void PrintMenu() {
       ChangeColumnOrder();
     } else if (choice == "P") {
       PrintReport();
+      // The quick look took the whole screen.
+      if (printParams[param::kWhere] == 1) ShowPrintScreen();
     } else if (choice == "L") {
       LabelsMenu();
       ShowPrintScreen();

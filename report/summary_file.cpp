@@ -6,7 +6,6 @@
 #include "console/console.h"
 #include "core/state.h"
 #include "menu/menu.h"
-#include "report/column_report.h"
 #include "report/print_parameters.h"
 
 namespace {

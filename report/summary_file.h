@@ -6,6 +6,8 @@
 #pragma once
 
 constexpr char kSummaryFileName[] = "SUMMARY.DAR";
+// The record number of a report's final total line: the totals record.
+constexpr int kFinalTotalRecord = 999;
 
 // True when SUMMARY.DAR is the file open in memory: a report must not replace it.
 bool SummaryIsOpenFile();

@@ -12,9 +12,9 @@ for d in console core menu formula edit browse report split launcher; do [ -d "$
 # One line "includer included" per include, both without their extension.
 edges() {
   find "${folders[@]}" \( -name '*.cpp' -o -name '*.h' \) | sort | while read -r file; do
-    grep -o '^#include "[^"]*"' "$file" | sed 's/^#include "//; s/"$//' | while read -r included; do
+    { grep -o '^#include "[^"]*"' "$file" || true; } | sed 's/^#include "//; s/"$//' | while read -r included; do
       [ -f "$included" ] || included="$(dirname "$file")/$included"
-      [ "${file%.*}" != "${included%.*}" ] && echo "${file%.*} ${included%.*}"
+      if [ "${file%.*}" != "${included%.*}" ]; then echo "${file%.*} ${included%.*}"; fi
     done
   done
 }
