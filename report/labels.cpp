@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/input.h"
+#include "core/field_layout.h"
 #include "core/file_menu.h"
 #include "core/state.h"
 #include "edit/record_commands.h"
@@ -27,7 +28,8 @@ const std::string kEndOfFile(1, '\x1a');
 float (&lineField1)[kMaxRecords + 1] = workValues;
 float (&lineField2)[kMaxFields + 1] = groupTotals;
 
-int LayoutRow(int line) { return line + 5; }
+// Label line i is shown on the row of field i, beside the field list.
+int LayoutRow(int line) { return FieldRow(line); }
 
 bool IsFieldNumber(float value) { return value >= 0 && value <= fieldCount && value == std::floor(value); }
 
@@ -45,8 +47,8 @@ void ShowLayoutText(int line, const std::string& text) {
   PrintText(text.empty() ? "<blank>" : text);
 }
 
-// Step 3: the stored layout shown and decoded; true when it is there, sound, and
-// the user takes it. A layout that names a field the open file does not have
+// The stored layout, shown and decoded; true when it is there, sound, and the
+// user takes it. A layout that names a field the open file does not have
 // counts as none: every line is asked again.
 bool UsePreviousLayout(const std::string& fileName, int lines) {
   std::string texts[kMaxLabelLines + 1];
@@ -60,7 +62,7 @@ bool UsePreviousLayout(const std::string& fileName, int lines) {
   return ShowMenu(kPreviousSettingsMenu) == "Y";
 }
 
-// Step 4: every line typed until it is accepted, and the layout file written
+// Every line typed until it is accepted, and the layout file written
 // anew (safely: a failed write leaves the old file and is told).
 void AskLabelLayout(const std::string& fileName, int lines) {
   ShowMessage("Enter FIELD # for each line...  |  Press" + std::string(" <ENTER> ") + "for blank line");
