@@ -8,6 +8,7 @@
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
 #include "report/column_report.h"
+#include "report/labels.h"
 #include "report/print_parameters.h"
 
 namespace {
@@ -249,10 +250,12 @@ void PrintMenu() {
       PrintReport();
       // The quick look took the whole screen.
       if (printParams[param::kWhere] == 1) ShowPrintScreen();
+    } else if (choice == "L") {
+      LabelsMenu();
+      ShowPrintScreen();
     } else if (choice == "B") {
       BudgetItem();
     }
-    // L: the labels are dispatched here by the module that builds them.
   }
   DrawMenuBox();
   if (printParamsChanged && ShowMenu(kSaveParametersMenu) == "Y") SavePrintParameters();

@@ -16,6 +16,8 @@ std::string columnTextFormat[kMaxFields + 1];
 std::string columnNumberFormat[kMaxFields + 1];
 int printParamsChanged = 0;
 int labelMargin = 10;
+int labelFormat = 1;
+int labelCopies = 1;
 int pageLength = 50;
 
 std::string TextTemplate(int width) { return std::string(std::max(width, 0), '_'); }
@@ -244,5 +246,7 @@ void ResetPrintParameterState() {
   for (auto& f : columnNumberFormat) f.clear();
   printParamsChanged = 0;
   labelMargin = 10;
+  labelFormat = 1;
+  labelCopies = 1;
   pageLength = 50;
 }

@@ -1,6 +1,6 @@
 // The Print menu's settings: the eighteen print parameters, the report column
-// order, the four titles, the column templates derived from the data, and the
-// two settings of the label and page length. The tables live for the whole run;
+// order, the four titles, the column templates derived from the data, the
+// settings of the mailing labels and the page length. The tables live for the whole run;
 // the Print menu fills them each time it is entered. Here too: the templates
 // that print a cell in its column, the line length, and the parameter file.
 #pragma once
@@ -32,7 +32,9 @@ extern std::string reportTitles[kTitleCount + 1];  // titles 1..4, empty: no tex
 extern std::string columnTextFormat[kMaxFields + 1];
 extern std::string columnNumberFormat[kMaxFields + 1];
 extern int printParamsChanged;  // 1: ask to save the parameters at the end
-extern int labelMargin;         // starts at 10
+extern int labelMargin;         // starts at 10, kept for the whole run
+extern int labelFormat;         // 1..5, the label format (1 at every entry to the Labels menu)
+extern int labelCopies;         // copies of a run of labels
 extern int pageLength;          // starts at 50
 
 // A text template of the width: FormatText prints a text in it left-aligned,
