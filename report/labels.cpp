@@ -6,7 +6,7 @@
 #include "console/console.h"
 #include "console/input.h"
 #include "core/field_layout.h"
-#include "core/file_menu.h"
+#include "core/field_list.h"
 #include "core/state.h"
 #include "edit/record_commands.h"
 #include "menu/menu.h"
