@@ -13,7 +13,7 @@ int main() {
   }
   int status = 0;
   try {
-    StartUp();
+    status = StartUp();
   } catch (const ProgramEnded& end) {
     status = end.status;
   }
