@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test fuzz bench clean
+.PHONY: all deps build run test sanitize fuzz bench clean
 
 all: build
 
@@ -19,10 +19,21 @@ build: deps $(BUILD)/build.ninja
 run: build
 	cd demo && ../$(BUILD)/darvrun
 
-# Builds everything and runs every test, then a short run of each fuzz target.
+# Builds everything and runs every test, then the unit and screen tests again
+# under the sanitizers, then a short run of each fuzz target.
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) sanitize
 	$(MAKE) fuzz
+
+# The unit and screen tests built with the address and undefined-behaviour
+# sanitizers (the end-to-end runs in tmux are left to the plain build).
+SANITIZE_BUILD ?= $(BUILD)-asan
+sanitize: deps
+	cmake -S . -B $(SANITIZE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDARV_SANITIZE=ON -DDARV_BENCH=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS) -E '^e2e\.'
 
 FUZZ_BUILD ?= $(BUILD)-fuzz
 FUZZ_SECONDS ?= 20
@@ -36,4 +47,4 @@ bench: build
 	@for b in $(BUILD)/bench/*_bench; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(FUZZ_BUILD)

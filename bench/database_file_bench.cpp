@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "bench/bench_support.h"
 #include "console/pc/headless.h"
 #include "core/database_file.h"
 #include "core/program_reset.h"
@@ -31,10 +32,7 @@ void StartBench() {
   static bool started = false;
   if (started) return;
   started = true;
-  char pattern[] = "/tmp/darv-bench-XXXXXX";
-  if (!mkdtemp(pattern) || chdir(pattern) != 0) abort();
-  pc::InstallHeadless();
-  ResetProgramState();
+  StartBenchProgram();
   FillFullDatabase();
   if (!SaveDatabase("FULL.DAR")) abort();
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "console/number_text.h"
 #include "console/pc/pc.h"
@@ -97,6 +98,15 @@ int OpenFile(const std::string& name, int number, const std::string& mode);  // 
 std::string ReadItem(int number);
 std::string ReadLine(int number);   // "\x1a" at the end of the file
 void PrintTo(int number, const std::string& text);  // text and CR LF
+void WriteTo(int number, const std::string& bytes);  // the bytes alone, no line end
+// A whole file in one write, as output ("O") to a temporary file beside it
+// that is put in place by the close: the old file stays as it was unless every
+// byte went well. Returns ioOk.
+int WriteWholeFile(const std::string& name, const std::string& bytes);
+// While set, a failed file operation only clears ioOk: nothing is written on
+// the screen and no key is waited for (the way out after a signal, when nobody
+// sees the screen any more).
+extern bool fileErrorsQuiet;
 void CloseFile(int number);
 // Frees the number without committing anything: unfinished whole-file output is
 // thrown away and the old file stays; an input or append file is closed. Nothing
@@ -136,6 +146,28 @@ std::string WaitKey();   // waits for a key or a mouse button; upper-cased
 // Waits until ReadKey returns a key (no mouse); used by the editor and the menus.
 std::string NextKey();
 int MouseCall(int function, int& m2, int& m3, int& m4);
+
+// Outside programs and the printer (console/programs.cpp).
+// Runs a program from an argument list (looked up along PATH, no shell) and waits
+// for it. The terminal is handed over in its normal mode meanwhile and SIGINT and
+// SIGQUIT are ignored, so Ctrl+C ends the child only; afterwards the terminal is
+// taken back and the whole screen repainted. Its exit status, or -1 when it could
+// not be started.
+int RunProgram(const std::vector<std::string>& arguments);
+// The pager on one file: the words of PAGER (else "more") and the file name as
+// one more argument, as it stands.
+std::vector<std::string> PagerCommand(const std::string& fileName);
+// The printer LPT1. The variable LPT1 names a path to write to (appended to), or
+// "|command" to pipe into (run by the command interpreter, COMSPEC else /bin/sh);
+// unset, the output goes into "lp -o raw". The bytes are handed over as the
+// destination takes them and never block the program: ClosePrinter waits for the
+// rest watching the keyboard (Escape or Ctrl+C cancels) and gives up on a
+// destination that takes nothing for ten seconds. OpenPrinter and ClosePrinter
+// return what went wrong, for the caller's error line, or an empty text.
+std::vector<std::string> PrinterCommand();  // empty: LPT1 names a path
+std::string OpenPrinter();
+void PrintToPrinter(const std::string& bytes);
+std::string ClosePrinter();
 
 // Puts every variable of the module back as it is before InitConsole and drops
 // the open files (whole-file output never closed leaves the old file) (tests).

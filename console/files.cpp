@@ -20,6 +20,7 @@
 #include "console/pc/pc.h"
 
 int ioOk = -1;
+bool fileErrorsQuiet = false;
 
 // --- The error trap of the file routines ------------------------------------------
 
@@ -37,6 +38,7 @@ void Trap(int code) {
   ioOk = 0;
   if (code == kBadFileNumber || code == kFileNotFound || code == kPastEnd || code == kBadFileName)
     return;
+  if (fileErrorsQuiet) return;
   PrintText("ERROR #" + NumberText(static_cast<float>(code)) + " IN STDIO MODULE");
   WaitForEnter();
 }
@@ -366,7 +368,9 @@ std::string ReadLine(int number) {
   return line;
 }
 
-void PrintTo(int number, const std::string& text) {
+void PrintTo(int number, const std::string& text) { WriteTo(number, text + "\r\n"); }
+
+void WriteTo(int number, const std::string& bytes) {
   ioOk = -1;
   OpenTextFile* file = FileFor(number, false);
   if (!file) return;
@@ -374,11 +378,19 @@ void PrintTo(int number, const std::string& text) {
     ioOk = 0;  // told once already; the old file stays
     return;
   }
-  std::string line = text + "\r\n";
-  if (std::fwrite(line.data(), 1, line.size(), file->stream) != line.size()) {
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file->stream) != bytes.size()) {
     file->writeFailed = true;
     TrapErrno();
   }
+}
+
+int WriteWholeFile(const std::string& name, const std::string& bytes) {
+  constexpr int kWholeFile = -1;  // a number no caller of the file routines uses
+  if (OpenFile(name, kWholeFile, "O") == 0) return ioOk;
+  FileGuard unfinished(kWholeFile);
+  WriteTo(kWholeFile, bytes);
+  if (ioOk != 0) CloseFile(kWholeFile);
+  return ioOk;
 }
 
 void CloseFile(int number) {
@@ -442,6 +454,7 @@ void ListFiles(const std::string& pattern) {
 
 void ResetFileState() {
   ioOk = -1;
+  fileErrorsQuiet = false;
   // Files left open by an interrupted scenario are dropped; whole-file output
   // that was never closed leaves the old file as it was.
   for (auto& [number, file] : openFiles) DropOpenFile(file);

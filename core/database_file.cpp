@@ -141,34 +141,44 @@ void CommitStaged(StagedFile& file) {
 
 }  // namespace
 
-bool SaveDatabase(const std::string& fileName) {
-  bool ok = OpenFile(fileName, kDatabaseFile, "O") != 0;
-  if (ok) {
-    FileGuard unfinished(kDatabaseFile);  // a save cut short leaves the old file
-    // Each file routine sets ioOk afresh, so a failure is kept as it happens.
-    auto write = [&ok](const std::string& line) {
-      PrintTo(kDatabaseFile, line);
-      ok = ok && ioOk != 0;
-    };
-    write(std::to_string(recordCount));
-    write(std::to_string(fieldCount));
-    for (int f = 1; f <= fieldCount; ++f) {
-      std::string line = recordData[0][f];
-      // A name holding "!!" (only an outside file can bring one) is followed by
-      // "!!" even without a formula, so it reads back as it was.
-      if (!fieldFormula[f].empty() || line.find("!!") != std::string::npos)
-        line += "!!" + fieldFormula[f];
-      write(Quoted(line));
-    }
-    for (int r = 1; r <= recordCount; ++r) {
-      ShowProgress(r);
-      for (int f = 1; f <= fieldCount; ++f) write(Quoted(RecordCell(r, f)));
-    }
-    CloseFile(kDatabaseFile);
-    ok = ok && ioOk != 0;
+std::string DatabaseFileText(bool showProgress) {
+  std::string text;
+  auto line = [&text](const std::string& content) {
+    text += content;
+    text += "\r\n";
+  };
+  line(std::to_string(recordCount));
+  line(std::to_string(fieldCount));
+  for (int f = 1; f <= fieldCount; ++f) {
+    std::string name = recordData[0][f];
+    // A name holding "!!" (only an outside file can bring one) is followed by
+    // "!!" even without a formula, so it reads back as it was.
+    if (!fieldFormula[f].empty() || name.find("!!") != std::string::npos) name += "!!" + fieldFormula[f];
+    line(Quoted(name));
   }
+  for (int r = 1; r <= recordCount; ++r) {
+    if (showProgress) ShowProgress(r);
+    for (int f = 1; f <= fieldCount; ++f) line(Quoted(RecordCell(r, f)));
+  }
+  return text;
+}
+
+bool SaveDatabase(const std::string& fileName) {
+  bool ok = WriteWholeFile(fileName, DatabaseFileText(true)) != 0;
   if (!ok) ShowError(fileName + " could not be written - NOT saved!");
   return ok;
+}
+
+std::string WriteRecoveryFile() {
+  if (dataChanged != 1 || currentFileName.empty()) return "";
+  std::string base = currentFileName.substr(0, currentFileName.rfind('.'));
+  std::string name = base + ".SAV";
+  for (int n = 1; n <= 9 && !FindFileName(name).empty(); ++n) name = base + ".SV" + std::to_string(n);
+  if (!FindFileName(name).empty()) return "";
+  fileErrorsQuiet = true;  // nobody sees the screen on the way out
+  bool ok = WriteWholeFile(name, DatabaseFileText(false)) != 0;
+  fileErrorsQuiet = false;
+  return ok ? name : "";
 }
 
 bool LoadDatabase(const std::string& fileName) {

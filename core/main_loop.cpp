@@ -11,6 +11,7 @@
 #include "edit/record_commands.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
+#include "report/print_menu.h"
 
 namespace {
 
@@ -77,10 +78,12 @@ void MainLoop() {
       EditMenu();
     } else if (menuChoice == "V") {
       ViewRecords();
+    } else if (menuChoice == "P") {
+      PrintMenu();
     } else if (menuChoice == "A") {
       ShowAbout();
     }
-    // Search, Re-Sort and Print are not built yet: the work area is left cleared.
+    // Search and Re-Sort are not built yet: the work area is left cleared.
   }
 }
 

@@ -8,6 +8,7 @@
 #include "formula/formula.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
+#include "report/column_report.h"
 #include "report/print_parameters.h"
 
 void ResetProgramState() {
@@ -19,5 +20,6 @@ void ResetProgramState() {
   ResetViewState();
   ResetSortState();
   ResetPrintParameterState();
+  ResetColumnReportState();
   ResetDatabaseState();
 }

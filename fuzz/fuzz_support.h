@@ -1,21 +1,41 @@
-// Shared by the fuzz targets that read and write files.
+// Shared by the fuzz targets that read and write files: a directory of their
+// own under the temp folder (TMPDIR; the fuzz runner gives each target one),
+// made on first use and removed when the target exits, and the check that
+// stops a run.
 #pragma once
 
 #include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
-// Moves into a fresh directory, in memory when it can be: files are written
-// (and synced) on every run.
-inline void EnterFuzzDirectory() {
-  char shm[] = "/dev/shm/darv-fuzz-XXXXXX";
-  char tmp[] = "/tmp/darv-fuzz-XXXXXX";
-  char* dir = mkdtemp(shm);
-  if (!dir) dir = mkdtemp(tmp);
-  if (!dir || chdir(dir) != 0) abort();
+// The target's directory. The current directory stays where it is, so corpus
+// paths given relative to it still work.
+inline const std::string& FuzzScratchDirectory() {
+  static std::string directory;
+  if (directory.empty()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "darv-fuzz-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) std::abort();
+    directory = pattern;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(directory, ignored);
+    });
+  }
+  return directory;
+}
+
+// The full path of the named file in the target's directory.
+inline std::string FuzzScratchFile(const std::string& name) { return FuzzScratchDirectory() + "/" + name; }
+
+// For code under test that names its files relative to the current directory:
+// moves into the target's directory (the fuzz runner passes absolute paths).
+inline void EnterFuzzScratchDirectory() {
+  if (::chdir(FuzzScratchDirectory().c_str()) != 0) std::abort();
 }
 
 // The bytes as the whole content of the named file.

@@ -1,9 +1,10 @@
-// LoadDatabase over arbitrary bytes, as a Load (first byte even) or as a Merge
-// behind three records (odd). A refused file must leave memory exactly as it
-// was; an accepted one keeps the tables in bounds and saves back to a file that
-// reads the same.
+// LoadDatabase over arbitrary bytes, as a Load and as a Merge behind three
+// records (so any .DAR file is a seed as it stands). A refused file must leave
+// memory exactly as it was; an accepted one keeps the tables in bounds and saves
+// back to a file that reads the same.
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ void FillBase() {
   }
 }
 
+
 bool Read(const std::string& name, int base, pc::HeadlessMachine& machine) {
   // Enough Enters for every message a read can show (one per formula, one more).
   machine.Type(std::string(kMaxFields + 2, '\r'));
@@ -36,26 +38,17 @@ bool Read(const std::string& name, int base, pc::HeadlessMachine& machine) {
   return LoadDatabase(name);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  EnterFuzzDirectory();
-  return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size == 0) return 0;
+// One read of the input file, after a fresh start (and the three records of a merge).
+void ReadAsLoadOrMerge(bool merge) {
   pc::HeadlessMachine& machine = pc::InstallHeadless();
   pc::ResetVideo();
   ResetProgramState();
-  bool merge = data[0] & 1;
   if (merge) FillBase();
-  WriteFuzzFile("FUZZ.DAR", data + 1, size - 1);
 
   DatabaseSnapshot before = TakeSnapshot();
-  if (!Read("FUZZ.DAR", merge ? recordCount : 0, machine)) {
+  if (!Read(FuzzScratchFile("FUZZ.DAR"), merge ? recordCount : 0, machine)) {
     Require(TakeSnapshot() == before);
-    return 0;
+    return;
   }
   Require(recordCount >= mergeBase && recordCount <= kMaxRecords);
   Require(fieldCount >= 0 && fieldCount <= kMaxFields);
@@ -67,8 +60,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DatabaseSnapshot loaded = TakeSnapshot();
   for (auto& [position, text] : loaded.cells) std::replace(text.begin(), text.end(), '"', '\'');
   for (auto& text : loaded.formulas) std::replace(text.begin(), text.end(), '"', '\'');
-  Require(SaveDatabase("COPY.DAR"));
-  Require(Read("COPY.DAR", 0, machine));
+  Require(SaveDatabase(FuzzScratchFile("COPY.DAR")));
+  Require(Read(FuzzScratchFile("COPY.DAR"), 0, machine));
   Require(TakeSnapshot() == loaded);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // In memory when the runner gives it: every accepted input is saved (and synced) twice.
+  std::ofstream(FuzzScratchFile("FUZZ.DAR"), std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  ReadAsLoadOrMerge(false);
+  ReadAsLoadOrMerge(true);
   return 0;
 }

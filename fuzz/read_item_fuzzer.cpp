@@ -1,18 +1,17 @@
 // ReadItem and ReadLine over arbitrary file bytes: every read ends, consumes
 // input, and never hands back a line end or a byte 26 inside an item.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "console/console.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 
-std::string InputPath() {
-  static const std::string path = "/tmp/read_item_fuzzer." + std::to_string(::getpid());
+const std::string& InputPath() {
+  static const std::string path = FuzzScratchFile("IN.TXT");
   return path;
 }
 
@@ -45,6 +44,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!WriteInput(data, size)) return 0;
   ReadToEnd(ReadItem, size);
   ReadToEnd(ReadLine, size);
-  ::unlink(InputPath().c_str());
   return 0;
 }

@@ -38,7 +38,7 @@ Rows RowsOf(int n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  EnterFuzzDirectory();
+  EnterFuzzScratchDirectory();
   return 0;
 }
 

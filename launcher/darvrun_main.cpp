@@ -1,4 +1,6 @@
 // darvrun: runs darv in a loop around the report it leaves.
+#include <cstdlib>
+
 #include "launcher/keyboard.h"
 #include "launcher/launcher_loop.h"
 #include "launcher/screen.h"
@@ -6,6 +8,7 @@
 
 int main() {
   using namespace darvrun;
+  SetEscapeWait(EscapeWaitFrom(std::getenv("ESCDELAY")));
   StartTerminal();
   TerminalScreen screen;
   TerminalKeyboard keyboard;

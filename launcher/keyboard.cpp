@@ -1,5 +1,11 @@
 #include "launcher/keyboard.h"
 
+#include <poll.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <charconv>
+#include <cstring>
 #include <string_view>
 
 #include "launcher/cp437.h"
@@ -8,6 +14,7 @@ namespace darvrun {
 namespace {
 
 Keyboard* currentKeyboard = nullptr;
+std::chrono::milliseconds escapeWait = kEscapeWait;
 
 int Extended(int scanCode) { return scanCode * 256; }
 
@@ -70,16 +77,17 @@ int AltKey(uint8_t byte) {
   return 0;
 }
 
-// Pre: ESC "[" has been read. Reads the parameters and the final byte; 0 for a
-// sequence the launcher does not know.
+// Pre: ESC "[" has been read. Reads the parameters and the final byte, however
+// many come between; 0 for a sequence the launcher does not know.
 int ReadControlSequence(ByteSource& source) {
   int numbers[2] = {0, 0};
   int count = 0;
-  for (int length = 0; length < 32; ++length) {
-    std::optional<uint8_t> byte = source.NextByte(kEscapeWait);
+  bool reply = false;  // a private marker ("<", "=", ">", "?"): a terminal's reply, no key
+  for (bool first = true;; first = false) {
+    std::optional<uint8_t> byte = source.NextByte(escapeWait);
     if (!byte) return 0;
-    if (*byte == '[' && length == 0) {  // Linux console F1-F5: ESC [ [ A..E
-      std::optional<uint8_t> letter = source.NextByte(kEscapeWait);
+    if (*byte == '[' && first) {  // Linux console F1-F5: ESC [ [ A..E
+      std::optional<uint8_t> letter = source.NextByte(escapeWait);
       return letter && *letter >= 'A' && *letter <= 'E' ? Extended(59 + *letter - 'A') : 0;
     }
     if (*byte >= '0' && *byte <= '9') {
@@ -91,28 +99,65 @@ int ReadControlSequence(ByteSource& source) {
       count = (count == 0 ? 1 : count) + 1;
       continue;
     }
-    if (*byte == '$') return TildeKey(numbers[0]);  // rxvt Shift forms
-    if (*byte < 0x40 || *byte > 0x7e) continue;  // other parameter bytes
+    if (*byte == '$' && count <= 1 && !reply) return TildeKey(numbers[0]);  // rxvt Shift forms
+    if (*byte >= 0x3c && *byte <= 0x3f) reply = true;
+    if (*byte < 0x40 || *byte > 0x7e) continue;  // other parameter and intermediate bytes
+    if (reply) return 0;
     int key = *byte == '~' ? TildeKey(numbers[0]) : LetterKey(static_cast<char>(*byte));
     int modifier = count >= 2 ? numbers[1] : 0;
     if (key && (modifier == 5 || modifier == 6)) key = WithControl(key);
     if (*byte == '^') key = WithControl(TildeKey(numbers[0]));  // rxvt Ctrl forms
     return key;
   }
-  return 0;
+}
+
+// Pre: ESC "O" has been read. Modifier digits some terminals put first are skipped.
+int ReadSingleShift(ByteSource& source) {
+  for (;;) {
+    std::optional<uint8_t> final = source.NextByte(escapeWait);
+    if (!final) return 0;
+    if ((*final >= '0' && *final <= '9') || *final == ';') continue;
+    if (*final >= 'a' && *final <= 'd') return WithControl(LetterKey(static_cast<char>("ABCD"[*final - 'a'])));
+    return LetterKey(static_cast<char>(*final));
+  }
+}
+
+// Pre: the introducer of a control string (a terminal's OSC, DCS, APC, PM or
+// SOS reply) has been read. Swallows it up to BEL or ESC "\"; a terminal may
+// send a long one in several pieces, so the wait between bytes is longer.
+int SwallowControlString(ByteSource& source) {
+  std::chrono::milliseconds wait = std::max(escapeWait, kControlStringWait);
+  for (;;) {
+    std::optional<uint8_t> byte = source.NextByte(wait);
+    if (!byte || *byte == '\a') return 0;
+    if (*byte == 0x1b) {  // ESC "\" ends it; an ESC before anything else breaks it off
+      source.NextByte(escapeWait);
+      return 0;
+    }
+  }
+}
+
+bool IntroducesControlString(uint8_t byte) {
+  return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X';
+}
+
+// Pre: ESC and an intermediate byte (blank to "/") have been read: the sequence
+// goes on to its final byte.
+int SwallowIntermediates(ByteSource& source) {
+  for (;;) {
+    std::optional<uint8_t> byte = source.NextByte(escapeWait);
+    if (!byte || (*byte >= 0x30 && *byte <= 0x7e)) return 0;
+  }
 }
 
 // Pre: ESC has been read.
 int ReadEscape(ByteSource& source) {
-  std::optional<uint8_t> next = source.NextByte(kEscapeWait);
+  std::optional<uint8_t> next = source.NextByte(escapeWait);
   if (!next) return kEscapeKey;
   if (*next == '[') return ReadControlSequence(source);
-  if (*next == 'O') {
-    std::optional<uint8_t> final = source.NextByte(kEscapeWait);
-    if (!final) return 0;
-    if (*final >= 'a' && *final <= 'd') return WithControl(LetterKey(static_cast<char>("ABCD"[*final - 'a'])));
-    return LetterKey(static_cast<char>(*final));
-  }
+  if (*next == 'O') return ReadSingleShift(source);
+  if (IntroducesControlString(*next)) return SwallowControlString(source);
+  if (*next >= 0x20 && *next <= 0x2f) return SwallowIntermediates(source);
   if (*next == 0x1b) return kEscapeKey;
   return AltKey(*next);
 }
@@ -124,7 +169,7 @@ int ReadUtf8(ByteSource& source, uint8_t lead) {
   if (extra < 0 || lead >= 0xF8) return 0;
   char32_t character = lead & (0x3F >> extra);
   for (int i = 0; i < extra; ++i) {
-    std::optional<uint8_t> byte = source.NextByte(kEscapeWait);
+    std::optional<uint8_t> byte = source.NextByte(escapeWait);
     if (!byte || (*byte & 0xC0) != 0x80) return 0;
     character = (character << 6) | (*byte & 0x3F);
   }
@@ -134,6 +179,23 @@ int ReadUtf8(ByteSource& source, uint8_t lead) {
 
 }  // namespace
 
+std::chrono::milliseconds EscapeWaitFrom(const char* value) {
+  if (!value || !*value) return kEscapeWait;
+  int milliseconds = 0;
+  auto [end, error] = std::from_chars(value, value + std::strlen(value), milliseconds);
+  if (error != std::errc{} || *end != '\0' || milliseconds < 0) return kEscapeWait;
+  return std::chrono::milliseconds(std::min(milliseconds, 10000));
+}
+
+void SetEscapeWait(std::chrono::milliseconds wait) { escapeWait = wait; }
+
+int DecodeKeyFrom(uint8_t first, ByteSource& source) {
+  if (first == 0x1b) return ReadEscape(source);
+  if (first == 0x7f) return '\b';
+  if (first >= 0x80) return ReadUtf8(source, first);
+  return first;
+}
+
 int DecodeKey(ByteSource& source) {
   for (;;) {
     std::optional<uint8_t> byte = source.NextByte(std::nullopt);
@@ -141,20 +203,37 @@ int DecodeKey(ByteSource& source) {
       if (source.Ended()) return kEndOfInput;
       continue;
     }
-    int key = *byte;
-    if (*byte == 0x1b) key = ReadEscape(source);
-    else if (*byte == 0x7f) key = '\b';
-    else if (*byte >= 0x80) key = ReadUtf8(source, *byte);
-    if (key != 0) return key;
+    if (int key = DecodeKeyFrom(*byte, source)) return key;
     if (source.Ended()) return kEndOfInput;
   }
 }
 
 int Keyboard::ReadKeyCode() {
-  if (!pending_) return NextKey();
-  int key = *pending_;
-  pending_.reset();
+  if (pending_) {
+    int key = *pending_;
+    pending_.reset();
+    return key;
+  }
+  int key;
+  if (keptKeys_.empty()) {
+    key = NextKey();
+  } else {
+    key = keptKeys_.front();
+    keptKeys_.pop_front();
+  }
+  if (key == kBreakKey || key == kEndOfInput) throw LauncherBreak{};
   return key;
+}
+
+WaitEnd Keyboard::WaitFor(int fd, short events, std::optional<KeyClock::time_point> deadline) {
+  if (std::optional<int> key = TypedKey()) return {WaitEnd::Key, *key};
+  if (fd < 0 && !deadline) return {WaitEnd::Key, NextKey()};
+  for (;;) {
+    pollfd ready{fd, events, 0};
+    int got = poll(&ready, fd >= 0 ? 1 : 0, MillisecondsUntil(deadline));
+    if (got > 0) return {WaitEnd::Ready};
+    if (got == 0 || errno != EINTR) return {WaitEnd::TimedOut};
+  }
 }
 
 int Keyboard::ReadCharacter() {
@@ -164,7 +243,31 @@ int Keyboard::ReadCharacter() {
   return 0;
 }
 
+int MillisecondsUntil(std::optional<KeyClock::time_point> deadline) {
+  if (!deadline) return -1;
+  auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - KeyClock::now());
+  return static_cast<int>(std::max<int64_t>(left.count(), 0));
+}
+
 void SetKeyboard(Keyboard& keyboard) { currentKeyboard = &keyboard; }
+
+bool HasKeyboard() { return currentKeyboard != nullptr; }
+
+WaitEnd WaitForKeyOr(int fd, short events, std::optional<KeyClock::time_point> deadline) {
+  return currentKeyboard->WaitFor(fd, events, deadline);
+}
+
+void KeepKey(int key) { currentKeyboard->KeepKey(key); }
+
+bool IsCancelKey(int key) { return key == kEscapeKey || key == kBreakKey || key == kEndOfInput; }
+
+void DropKeysUntil(KeyClock::time_point deadline) {
+  for (;;) {
+    WaitEnd end = WaitForKeyOr(-1, 0, deadline);
+    if (end.what != WaitEnd::Key) return;
+    if (end.key == kBreakKey || end.key == kEndOfInput) throw LauncherBreak{};
+  }
+}
 
 int ReadKeyCode() { return currentKeyboard->ReadKeyCode(); }
 

@@ -12,8 +12,20 @@
 namespace darvrun {
 
 struct RunResult {
-  bool started = false;  // the program (not only the interpreter) could be run
-  int status = 0;        // its exit status; never used to steer the loop
+  bool started = false;    // the program (not only the interpreter) could be run
+  int status = 0;          // its exit status; never used to steer the loop
+  bool cancelled = false;  // the user ended it (a watched program only)
+};
+
+// How a started program and the launcher share the terminal. Either way Ctrl+C
+// and Ctrl+\ never end the launcher while the program runs, and SIGTERM or
+// SIGHUP to the launcher is passed on to it.
+enum class ChildMode {
+  // It gets the terminal in its normal mode and the keyboard (darv, C.BAT).
+  Interactive,
+  // A printer command: it may write to the terminal, but the keyboard stays the
+  // launcher's, and Escape or Ctrl+C ends it.
+  Watched,
 };
 
 // The command interpreter: the value of COMSPEC up to its first blank (switches
@@ -26,7 +38,8 @@ std::string CommandInterpreterPath();
 std::vector<std::string> ProgramCandidates(std::string_view name);
 
 // The argument list that has the interpreter run a PC command (its words as
-// given): a batch file is the interpreter's one script argument; PRINT becomes
+// given): a batch file is the interpreter's one script argument (a relative
+// path as "./path", never an option); PRINT becomes
 // `lp` with the same arguments; anything else runs through the interpreter's
 // "-c" with every word quoted. CLS is not handed over (the launcher clears the
 // screen itself), so it gives an empty list.
@@ -35,19 +48,23 @@ std::vector<std::string> InterpreterArguments(const std::vector<std::string>& co
 // Runs a bare program name: the first candidate that starts is run to its end. A
 // name with a "." or a "/" (a batch file) is never started directly. When none
 // started the interpreter is asked to run it and says so itself when it cannot.
-RunResult RunProgram(std::string_view name, const std::vector<std::string>& arguments);
-RunResult RunCommandInterpreter(const std::vector<std::string>& command);
+RunResult RunProgram(std::string_view name, const std::vector<std::string>& arguments,
+                     ChildMode mode = ChildMode::Interactive);
+RunResult RunCommandInterpreter(const std::vector<std::string>& command, ChildMode mode = ChildMode::Interactive);
 
-// Starts the argument list with the terminal handed over to it, and waits.
-RunResult RunAndWait(const std::vector<std::string>& arguments);
+// Starts the argument list and waits for it.
+RunResult RunAndWait(const std::vector<std::string>& arguments, ChildMode mode = ChildMode::Interactive);
 
-// A program started with a pipe into its standard input (a printer command).
+// A watched program started with a pipe into its standard input (a printer
+// command); the launcher's end of the pipe does not block.
 struct PipedProgram {
   pid_t pid = -1;
   int input = -1;
 };
 std::optional<PipedProgram> StartWithPipe(const std::vector<std::string>& arguments);
-// Closes the pipe, waits, takes the terminal back; the exit status, or -1.
-int FinishPipedProgram(PipedProgram program);
+// Closes the pipe and waits for the program, watching the keyboard.
+RunResult FinishPipedProgram(PipedProgram program);
+// Closes the pipe and ends the program at once.
+void StopPipedProgram(PipedProgram program);
 
 }  // namespace darvrun

@@ -1,6 +1,7 @@
 #include "launcher/report_options.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,7 +11,6 @@
 #include <cstring>
 #include <new>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "launcher/files.h"
@@ -22,16 +22,28 @@
 namespace darvrun {
 
 bool textEndOfFile = true;
+bool textReadStopped = false;
 
 namespace {
 
 constexpr char kReportFile[] = "REPORT.LIS";
 constexpr char kNewLine[] = "\n\r";
 constexpr size_t kShownWidth = 79;
-constexpr int kPageLines = 23;
+constexpr char kPrintingCancelled[] = "Printing cancelled";
+
+// A page is 23 lines, the first still on the screen with the prompt: 22 when the
+// terminal has 24 rows.
+int PageLines() { return CurrentScreen().Rows() - 2; }
 
 std::FILE* textFile = nullptr;
 std::function<void(int)> secondTickWait;
+// How long a printer destination may take no byte before the copy is given up.
+std::chrono::milliseconds printerPatience{10000};
+// A long line is read on in blocks of this many bytes, with a look at the
+// keyboard between them.
+constexpr size_t kLineBlock = 65536;
+// How often the opening of a FIFO that nobody reads yet is tried again.
+constexpr std::chrono::milliseconds kOpenRetry{100};
 
 enum class Action { View, Print, Port, RunAgain, Exit };
 
@@ -110,7 +122,8 @@ void WaitForAnyKey() {
 // on the screen until a key is struck.
 void PrintReport() {
   PositionCursor(20, 1);
-  RunResult result = RunProgram("PRINT", {FindFile(kReportFile).value_or(kReportFile)});
+  RunResult result = RunProgram("PRINT", {FindFile(kReportFile).value_or(kReportFile)}, ChildMode::Watched);
+  if (result.cancelled) ShowErrorText(kPrintingCancelled);
   if (!result.started || result.status != 0) WaitForAnyKey();
   RunCommandInterpreter({"CLS"});
 }
@@ -153,7 +166,52 @@ bool IsPrinterPort(std::string_view name) {
          name[3] <= '3';
 }
 
-std::optional<Destination> OpenDestination(std::string_view name) {
+bool SameFile(int a, int b) {
+  struct stat first {}, second {};
+  return fstat(a, &first) == 0 && fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+         first.st_ino == second.st_ino;
+}
+
+// How a copy to a destination that may block ends.
+enum class CopyEnd { Done, Cancelled, NotReady, Failed };
+
+void TellCopyEnd(CopyEnd end, int error) {
+  if (end == CopyEnd::Cancelled) ShowErrorText(kPrintingCancelled);
+  if (end == CopyEnd::NotReady) ShowErrorText("Printer not ready");
+  if (end == CopyEnd::Failed) ShowFailure(error, false);
+}
+
+// Waits until the descriptor (unless -1) is ready for the events while watching
+// the keyboard: Escape or Ctrl+C cancel; other keys are kept for the box.
+CopyEnd AwaitDestination(int fd, short events, KeyClock::time_point deadline) {
+  for (;;) {
+    WaitEnd end = WaitForKeyOr(fd, events, deadline);
+    if (end.what == WaitEnd::Ready) return CopyEnd::Done;
+    if (end.what == WaitEnd::TimedOut) return CopyEnd::NotReady;
+    if (IsCancelKey(end.key)) return CopyEnd::Cancelled;
+    KeepKey(end.key);
+  }
+}
+
+// Opens the path for writing without blocking: a FIFO that nobody reads yet is
+// tried again until someone does, the patience runs out or the user cancels.
+int OpenWithoutBlocking(const std::string& path, CopyEnd& end, int& error) {
+  auto deadline = KeyClock::now() + printerPatience;
+  for (;;) {
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    error = errno;
+    if (fd >= 0 || error != ENXIO) {
+      end = fd >= 0 ? CopyEnd::Done : CopyEnd::Failed;
+      return fd;
+    }
+    end = AwaitDestination(-1, 0, std::min(deadline, KeyClock::now() + kOpenRetry));
+    if (end == CopyEnd::Cancelled || KeyClock::now() >= deadline) return -1;
+  }
+}
+
+// The destination is emptied only once it is known not to be the source itself
+// (through another name or a link).
+std::optional<Destination> OpenDestination(std::string_view name, int source) {
   std::string path(name);
   if (IsPrinterPort(name)) {
     std::string setting = GetEnvironmentValue(name);
@@ -168,41 +226,67 @@ std::optional<Destination> OpenDestination(std::string_view name) {
     }
     path = setting;
   }
-  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  CopyEnd end;
+  int error = 0;
+  int fd = OpenWithoutBlocking(path, end, error);
   if (fd < 0) {
+    if (end == CopyEnd::Failed) ShowFailure(error, true);
+    else TellCopyEnd(end, 0);
+    return std::nullopt;
+  }
+  if (SameFile(fd, source)) {
+    close(fd);
+    ShowErrorText("File cannot be copied onto itself");
+    return std::nullopt;
+  }
+  struct stat status {};
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(fd, 0) != 0) {
     ShowFailure(errno, true);
+    close(fd);
     return std::nullopt;
   }
   return Destination{fd, std::nullopt};
 }
 
-// Writes all of the bytes; false on a failed write.
-bool WriteAll(int fd, const char* bytes, size_t size) {
+// Writes all of the bytes to a destination that may take them slowly or not at
+// all: given up when it takes nothing for the patience.
+CopyEnd WriteAll(int fd, const char* bytes, size_t size, int& error) {
+  auto deadline = KeyClock::now() + printerPatience;
   while (size > 0) {
     ssize_t written = write(fd, bytes, size);
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes += written;
-    size -= static_cast<size_t>(written);
+    if (written > 0) {
+      bytes += written;
+      size -= static_cast<size_t>(written);
+      deadline = KeyClock::now() + printerPatience;
+    } else if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (CopyEnd end = AwaitDestination(fd, POLLOUT, deadline); end != CopyEnd::Done) return end;
+    } else if (written == 0 || errno != EINTR) {
+      error = written < 0 ? errno : EIO;
+      return CopyEnd::Failed;
+    }
   }
-  return true;
+  return CopyEnd::Done;
 }
 
-// Copies until the end of the source; the errno of a failure, or 0.
-int CopyBytes(int from, int to, std::vector<char>& buffer) {
+// Copies until the end of the source.
+CopyEnd CopyBytes(int from, int to, std::vector<char>& buffer, int& error) {
   for (;;) {
     ssize_t got = read(from, buffer.data(), buffer.size());
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return errno;
-    if (got == 0) return 0;
-    if (!WriteAll(to, buffer.data(), static_cast<size_t>(got))) return errno ? errno : EIO;
+    if (got < 0) {
+      error = errno;
+      return CopyEnd::Failed;
+    }
+    if (got == 0) return CopyEnd::Done;
+    if (CopyEnd end = WriteAll(to, buffer.data(), static_cast<size_t>(got), error); end != CopyEnd::Done) return end;
   }
 }
 
 void CloseDestination(Destination& destination, int source) {
   if (destination.printer) {
-    int status = FinishPipedProgram(*destination.printer);
-    if (status != 0) ShowErrorText("The printer command failed");
+    RunResult result = FinishPipedProgram(*destination.printer);
+    if (result.cancelled) TellCopyEnd(CopyEnd::Cancelled, 0);
+    else if (result.status != 0) ShowErrorText("The printer command failed");
     return;
   }
   struct stat status {};
@@ -211,6 +295,12 @@ void CloseDestination(Destination& destination, int source) {
     futimens(destination.fd, times);  // a device has no date to set
   }
   if (close(destination.fd) != 0) ShowFailure(errno, true);
+}
+
+// A copy given up: a printer command is ended before it prints a part.
+void AbandonDestination(Destination& destination) {
+  if (destination.printer) StopPipedProgram(*destination.printer);
+  else close(destination.fd);
 }
 
 }  // namespace
@@ -240,9 +330,11 @@ void ViewReport() {
   int lineCounter = 1;
   std::string line;
   ReadTextLine(kReportFile, line);
-  for (;;) {
-    WriteScreenText(line.substr(0, kShownWidth) + kNewLine);
-    if (++lineCounter > kPageLines) {
+  while (!textReadStopped) {
+    // The line ends at its line feed even when a zero byte ends its text early.
+    WriteScreenText(line.substr(0, kShownWidth));
+    WriteScreenText(kNewLine);
+    if (++lineCounter > PageLines()) {
       WriteScreenText(std::string(kNewLine) + "[ENTER] for more, [ESC] to cancel .. ");
       int key = ReadKeyCode();
       WriteScreenText(kNewLine);
@@ -250,6 +342,7 @@ void ViewReport() {
       lineCounter = 1;
     }
     ReadTextLine("", line);
+    if (textReadStopped) break;
     if (textEndOfFile) {
       WaitForAnyKey();
       break;
@@ -259,8 +352,22 @@ void ViewReport() {
   RunCommandInterpreter({"CLS"});
 }
 
+// Escape typed meanwhile stops the reading of a long line; Ctrl+C ends the
+// launcher; other keys are kept for the pager's prompts.
+bool StopTyped() {
+  if (!HasKeyboard()) return false;
+  for (;;) {
+    WaitEnd end = WaitForKeyOr(-1, 0, KeyClock::now());
+    if (end.what != WaitEnd::Key) return false;
+    if (end.key == kBreakKey || end.key == kEndOfInput) throw LauncherBreak{};
+    if (end.key == kEscapeKey) return true;
+    KeepKey(end.key);
+  }
+}
+
 void ReadTextLine(std::string_view fileName, std::string& line) {
   line.clear();
+  textReadStopped = false;
   if (!fileName.empty()) {
     fileName.remove_prefix(std::min(fileName.find_first_not_of(' '), fileName.size()));
     CloseTextFile();
@@ -272,7 +379,7 @@ void ReadTextLine(std::string_view fileName, std::string& line) {
     textEndOfFile = true;
     return;
   }
-  for (;;) {
+  for (size_t count = 1;; ++count) {
     int byte = std::getc(textFile);
     if (byte == EOF) {
       textEndOfFile = true;
@@ -280,6 +387,10 @@ void ReadTextLine(std::string_view fileName, std::string& line) {
     }
     if (byte == '\n') return;
     if (byte != '\r' && line.size() < kLineLimit) line += static_cast<char>(byte);
+    if (count % kLineBlock == 0 && StopTyped()) {
+      textReadStopped = textEndOfFile = true;
+      return;
+    }
   }
 }
 
@@ -305,11 +416,13 @@ void CopyFileTo(std::string_view source, std::string_view destination) {
     ShowFailure(errno, false);
     return;
   }
-  std::optional<Destination> to = OpenDestination(destination);
+  std::optional<Destination> to = OpenDestination(destination, from);
   if (to) {
-    int error = CopyBytes(from, to->fd, buffer);
-    if (error) ShowFailure(error, false);
-    CloseDestination(*to, from);
+    int error = 0;
+    CopyEnd end = CopyBytes(from, to->fd, buffer, error);
+    if (end == CopyEnd::Cancelled || end == CopyEnd::NotReady) AbandonDestination(*to);
+    TellCopyEnd(end, error);
+    if (end == CopyEnd::Done || end == CopyEnd::Failed) CloseDestination(*to, from);
   }
   close(from);
 }
@@ -349,12 +462,15 @@ void WaitSecondTicks(int count) {
     secondTickWait(count);
     return;
   }
-  FlushTerminal();
   using namespace std::chrono;
-  for (int tick = 0; tick < count; ++tick)
-    std::this_thread::sleep_until(floor<seconds>(system_clock::now()) + seconds(1));
+  for (int tick = 0; tick < count; ++tick) {
+    auto untilTick = floor<seconds>(system_clock::now()) + seconds(1) - system_clock::now();
+    DropKeysUntil(KeyClock::now() + untilTick);
+  }
 }
 
 void SetSecondTickWait(std::function<void(int)> wait) { secondTickWait = std::move(wait); }
+
+void SetPrinterPatience(std::chrono::milliseconds patience) { printerPatience = patience; }
 
 }  // namespace darvrun

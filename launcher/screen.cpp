@@ -42,7 +42,7 @@ size_t DoCursorSequence(Screen& screen, std::string_view text, size_t at) {
     if (final == ';' && n == 0) continue;
     if (final == 'H') {
       int row = numbers[0], column = numbers[1];
-      if (row >= 1 && row <= kScreenRows && column >= 1 && column <= kScreenColumns)
+      if (row >= 1 && row <= screen.Rows() && column >= 1 && column <= kScreenColumns)
         screen.MoveCursor(row, column);
       return at;
     }
@@ -91,12 +91,21 @@ void ScreenModel::WriteByte(uint8_t byte) {
 }
 
 void ScreenModel::LineFeed() {
-  if (row_ < kScreenRows) {
+  if (row_ < rows_) {
     ++row_;
     return;
   }
-  std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
-  cells_.back().fill(' ');
+  std::move(cells_.begin() + 1, cells_.begin() + rows_, cells_.begin());
+  cells_[rows_ - 1].fill(' ');
+}
+
+void ScreenModel::SetRows(int rows) {
+  if (rows < rows_ && row_ > rows) {
+    LineFeed();  // the top row goes, as on the terminal
+    --row_;
+  }
+  for (int row = rows; row < kScreenRows; ++row) cells_[row].fill(' ');
+  rows_ = rows;
 }
 
 void ScreenModel::MoveCursor(int row, int column) {

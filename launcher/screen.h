@@ -20,12 +20,15 @@ class Screen {
   // other byte is shown as its CP437 character at the cursor, which moves on (to
   // the next row after column 80).
   virtual void WriteByte(uint8_t byte) = 0;
-  // Pre: row 1..25, column 1..80.
+  // Pre: row 1..Rows(), column 1..80.
   virtual void MoveCursor(int row, int column) = 0;
   virtual void ClearScreen() = 0;  // blank, cursor at the top left
+  // The rows shown: 25, or 24 on a terminal of 24 rows (where the teletype
+  // scrolls at row 24).
+  virtual int Rows() const { return kScreenRows; }
 };
 
-// An 80 x 25 screen in memory: the screen of tests and the cursor the terminal
+// An 80 x 25 (or 24) screen in memory: the screen of tests and the cursor the terminal
 // writer keeps in step with what it sends.
 class ScreenModel : public Screen {
  public:
@@ -33,6 +36,9 @@ class ScreenModel : public Screen {
   void WriteByte(uint8_t byte) override;
   void MoveCursor(int row, int column) override;
   void ClearScreen() override;
+  int Rows() const override { return rows_; }
+  // Pre: rows is 24 or 25. Fewer rows keep the cursor's row on the screen.
+  void SetRows(int rows);
 
   int row() const { return row_; }
   int column() const { return column_; }
@@ -46,6 +52,7 @@ class ScreenModel : public Screen {
   void LineFeed();
 
   std::array<std::array<uint8_t, kScreenColumns>, kScreenRows> cells_;
+  int rows_ = kScreenRows;
   int row_ = 1;
   int column_ = 1;
   int bells_ = 0;

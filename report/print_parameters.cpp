@@ -1,5 +1,14 @@
 #include "report/print_parameters.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+#include "console/console.h"
+#include "console/number_text.h"
+#include "menu/menu.h"
+
 int16_t printParams[kPrintParamCount + 1];
 int16_t printColumns[kMaxFields + 1];
 std::string reportTitles[kTitleCount + 1];
@@ -8,6 +17,224 @@ std::string columnNumberFormat[kMaxFields + 1];
 int printParamsChanged = 0;
 int labelMargin = 10;
 int pageLength = 50;
+
+std::string TextTemplate(int width) { return std::string(std::max(width, 0), '_'); }
+
+std::string FormatText(const std::string& tmpl, const std::string& text) {
+  std::string cell = text.substr(0, tmpl.size());
+  cell.resize(tmpl.size(), ' ');
+  return cell;
+}
+
+namespace {
+
+// The digits of |value| rounded to `decimals` places, with the point: "1234.50", "0.25".
+std::string UnsignedDigits(double magnitude, int decimals) {
+  static constexpr double kPowersOfTen[] = {1, 10, 100, 1000, 10000, 100000};
+  double scale = decimals < 6 ? kPowersOfTen[decimals] : std::pow(10.0, decimals);
+  double scaled = std::round(magnitude * scale);
+  char buffer[400];
+  // A whole number below 2^64 converts exactly as an integer, and far faster
+  // than through the formatted print, which takes the rest.
+  if (scaled < 18446744073709551616.0) {
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<uint64_t>(scaled)).ptr;
+    *end = '\0';
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%.0f", scaled);
+  }
+  std::string digits = buffer;
+  if (decimals == 0) return digits;
+  if (static_cast<int>(digits.size()) <= decimals)
+    digits.insert(0, decimals + 1 - digits.size(), '0');
+  digits.insert(digits.size() - decimals, ".");
+  return digits;
+}
+
+}  // namespace
+
+std::string FormatNumber(const std::string& tmpl, float value) {
+  const int width = static_cast<int>(tmpl.size());
+  size_t point = tmpl.find('.');
+  const int decimals = point == std::string::npos ? 0 : width - static_cast<int>(point) - 1;
+  if (!std::isfinite(value)) return value < 0 ? "%-INF" : (value > 0 ? "%INF" : "%NAN");
+  std::string digits = UnsignedDigits(std::fabs(static_cast<double>(value)), decimals);
+  bool allZero = digits.find_first_not_of("0.") == std::string::npos;
+  std::string body = (value < 0 && !allZero ? "-" : "") + digits;
+  // Below 1 the 0 before the point is the first thing to give up for room.
+  if (static_cast<int>(body.size()) > width && decimals > 0) {
+    size_t zero = body.find("0.");
+    if (zero == 0 || (zero == 1 && body[0] == '-')) {
+      std::string shorter = body;
+      shorter.erase(zero, 1);
+      if (static_cast<int>(shorter.size()) <= width) body = shorter;
+    }
+  }
+  if (static_cast<int>(body.size()) > width) return "%" + body;
+  return std::string(width - body.size(), ' ') + body;
+}
+
+int ColumnWidth(int field) { return static_cast<int>(columnTextFormat[field].size()); }
+
+void BuildColumnFormats() {
+  recordData[0][0] = "REC";
+  columnTextFormat[0] = TextTemplate(3);
+  columnNumberFormat[0] = "###";
+  for (int f = 1; f <= fieldCount; ++f) {
+    int width = static_cast<int>(recordData[0][f].size());
+    float sum = 0;
+    const int kind = FieldKind(recordData[0][f]);
+    const bool summed = kind == kInteger || kind == kCurrency || kind == kReal;
+    for (int r = 1; r <= recordCount; ++r) {
+      width = std::max(width, static_cast<int>(recordData[r][f].size()));
+      if (!summed) continue;
+      float value = ParseNumber(recordData[r][f]);
+      if (value != kNoNumber) sum += value;
+    }
+    const int e = static_cast<int>(NumberText(std::floor(sum)).size());
+    std::string numberTemplate;
+    if (kind == kCurrency) {
+      width = std::max(width, e + 2);
+      numberTemplate = std::string(width - 3, '#') + ".##";
+    } else if (kind == kReal) {
+      width = std::max(width, e + 4);
+      numberTemplate = std::string(width - 5, '#') + ".####";
+    } else {
+      width = std::max(width, e - 1);
+      numberTemplate = std::string(width, '#');
+    }
+    columnNumberFormat[f] = numberTemplate;
+    columnTextFormat[f] = TextTemplate(width);
+  }
+  ComputeLineLength();
+}
+
+void ComputeLineLength() {
+  int length = 5;
+  for (int k = 1; k <= fieldCount; ++k)
+    if (printColumns[k] > 0) length += ColumnWidth(printColumns[k]) + printParams[param::kFieldSpacing];
+  printParams[param::kLineLength] = static_cast<int16_t>(length);
+}
+
+void SetDefaultPrintParameters() {
+  for (int k = 1; k <= kPrintParamCount; ++k) {
+    printColumns[k] = static_cast<int16_t>(k);
+    printParams[k] = 0;
+  }
+  printParams[param::kFieldSpacing] = 2;
+  printParams[param::kCopies] = 1;
+  for (int t = 1; t <= kTitleCount; ++t) reportTitles[t].clear();
+  printParamsChanged = 0;
+}
+
+std::string ParameterFileName(const std::string& databaseName) {
+  size_t point = databaseName.find('.');
+  if (point == std::string::npos) return databaseName + ".PRN";
+  return databaseName.substr(0, point + 1) + "PRN";
+}
+
+namespace {
+
+constexpr int kParameterFile = 1;
+const char kFormatError[] = "File format error in .PRN file";
+const std::string kEndOfFile(1, '\x1a');
+
+// The next item of the parameter file as a whole number; false at the end of the file.
+bool ReadWholeNumber(int& number) {
+  std::string item = ReadItem(kParameterFile);
+  if (item == kEndOfFile) return false;
+  float value = std::nearbyint(ParseNumber(item));
+  number = static_cast<int>(std::clamp(value, -32768.0f, 32767.0f));
+  return true;
+}
+
+// A count and that many entries into table[1..]; false when the file ends
+// first or the count is more than the table holds (its entries then keep their defaults).
+bool ReadNumberBlock(int16_t* table, int capacity) {
+  int count = 0;
+  if (!ReadWholeNumber(count) || count > capacity) return false;
+  for (int i = 1; i <= count; ++i) {
+    int number = 0;
+    if (!ReadWholeNumber(number)) return false;
+    table[i] = static_cast<int16_t>(number);
+  }
+  return true;
+}
+
+// The titles are whole lines, so commas and leading blanks come back as typed.
+bool ReadTitleBlock() {
+  int count = 0;
+  if (!ReadWholeNumber(count) || count > kTitleCount) return false;
+  for (int t = 1; t <= count; ++t) {
+    std::string line = ReadLine(kParameterFile);
+    if (line == kEndOfFile) return false;
+    reportTitles[t] = line.substr(0, kTitleLength);
+  }
+  return true;
+}
+
+bool ReadParameterFile() {
+  return ReadNumberBlock(printColumns, kMaxFields) &&
+         ReadNumberBlock(printParams, kPrintParamCount) && ReadTitleBlock();
+}
+
+// What the open file cannot use goes back to its default. The column slots past
+// fieldCount are not looked at: the program saves them with their default numbers.
+bool CheckStoredParameters() {
+  bool sound = true;
+  auto fix = [&sound](int16_t& entry, bool good, int16_t fallback) {
+    if (good) return;
+    entry = fallback;
+    sound = false;
+  };
+  for (int k = 1; k <= fieldCount; ++k)
+    fix(printColumns[k], printColumns[k] >= 0 && printColumns[k] <= fieldCount, static_cast<int16_t>(k));
+  int16_t& breakField = printParams[param::kBreakField];
+  fix(breakField, breakField >= 0 && breakField <= fieldCount, 0);
+  int16_t& where = printParams[param::kWhere];
+  fix(where, where >= 0 && where <= 2, 0);
+  int16_t& pitch = printParams[param::kPitch];
+  fix(pitch, pitch == 0 || pitch == 10 || pitch == 12 || pitch == 16, 0);
+  return sound;
+}
+
+}  // namespace
+
+void LoadPrintParameters(const std::string& databaseName) {
+  if (databaseName.empty()) return;
+  if (!OpenFile(ParameterFileName(databaseName), kParameterFile, "I")) return;
+  bool complete;
+  {
+    FileGuard reading(kParameterFile);
+    complete = ReadParameterFile();
+    CloseFile(kParameterFile);
+  }
+  bool sound = CheckStoredParameters();
+  if (!complete || !sound) ShowError(kFormatError);
+}
+
+bool SavePrintParameters() {
+  const std::string fileName = ParameterFileName(currentFileName);
+  ShowMessage("Saving...");
+  bool ok = OpenFile(fileName, kParameterFile, "O") != 0;
+  if (ok) {
+    FileGuard unfinished(kParameterFile);  // a save cut short leaves the old file
+    auto write = [&ok](const std::string& line) {
+      PrintTo(kParameterFile, line);
+      ok = ok && ioOk != 0;
+    };
+    write(std::to_string(kMaxFields));
+    for (int k = 1; k <= kMaxFields; ++k) write(std::to_string(printColumns[k]));
+    write(std::to_string(kPrintParamCount));
+    for (int k = 1; k <= kPrintParamCount; ++k) write(std::to_string(printParams[k]));
+    write(std::to_string(kTitleCount));
+    for (int t = 1; t <= kTitleCount; ++t) write(reportTitles[t]);
+    CloseFile(kParameterFile);
+    ok = ok && ioOk != 0;
+  }
+  ClearMessageLine();
+  if (!ok) ShowError(fileName + " could not be written - NOT saved!");
+  return ok;
+}
 
 void ResetPrintParameterState() {
   for (auto& p : printParams) p = 0;

@@ -1,7 +1,8 @@
 // The Print menu's settings: the eighteen print parameters, the report column
 // order, the four titles, the column templates derived from the data, and the
 // two settings of the label and page length. The tables live for the whole run;
-// the Print menu fills them each time it is entered.
+// the Print menu fills them each time it is entered. Here too: the templates
+// that print a cell in its column, the line length, and the parameter file.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +12,15 @@
 
 constexpr int kPrintParamCount = 18;
 constexpr int kTitleCount = 4;
+constexpr int kTitleLength = 60;
+
+// The parameters by number (the rows of the print screen).
+namespace param {
+constexpr int kLineLength = 1, kFieldSpacing = 2, kLineSpacing = 3, kTotals = 4;
+constexpr int kPageBreak = 5, kBreakField = 6, kCopies = 7, kFirstRecord = 8;
+constexpr int kLastRecord = 9, kMargin = 10, kStoreSubtotals = 11, kFirstTitle = 12;
+constexpr int kLastTitle = 15, kPitch = 16, kWhere = 17, kForm = 18;
+}  // namespace param
 
 // printParams[k], k = 1..18: the parameters by their number on the print screen.
 extern int16_t printParams[kPrintParamCount + 1];
@@ -18,12 +28,44 @@ extern int16_t printParams[kPrintParamCount + 1];
 extern int16_t printColumns[kMaxFields + 1];
 extern std::string reportTitles[kTitleCount + 1];  // titles 1..4, empty: no text
 // Per field f, the text and number templates of the column width; entry 0 is the
-// record-number column.
+// record-number column. The width of a column is the length of its templates.
 extern std::string columnTextFormat[kMaxFields + 1];
 extern std::string columnNumberFormat[kMaxFields + 1];
 extern int printParamsChanged;  // 1: ask to save the parameters at the end
 extern int labelMargin;         // starts at 10
 extern int pageLength;          // starts at 50
+
+// A text template of the width: FormatText prints a text in it left-aligned,
+// cut or padded with blanks to exactly the width.
+std::string TextTemplate(int width);
+std::string FormatText(const std::string& tmpl, const std::string& text);
+// A number template: "#" signs, optionally followed by ".##" or ".####". The value
+// is rounded to that many decimals (halves away from zero) and right-aligned in
+// the template's width; a minus sign takes one "#" place, a value below 1 gets a 0
+// before the point when there is room, and a value that does not fit is written
+// whole with a "%" in front.
+std::string FormatNumber(const std::string& tmpl, float value);
+
+// The width of field f's column (0: the record-number column).
+int ColumnWidth(int field);
+// The templates of every field from its name and cells, then ComputeLineLength.
+void BuildColumnFormats();
+// printParams(1): 5, plus each column's width and the field spacing.
+void ComputeLineLength();
+
+// The parameter file of a database file: its name up to and including the first
+// ".", then "PRN" (STOCK.DAR: STOCK.PRN).
+std::string ParameterFileName(const std::string& databaseName);
+// Reads the parameter file of the database file when there is one; a missing
+// file leaves the defaults. A short file, a count above the tables, or stored
+// values outside what the open file allows are told as a format error; what was
+// read sound stays in effect and the rest keeps its defaults.
+void LoadPrintParameters(const std::string& databaseName);
+// Writes the parameter file of the open file safely (the old one stays when the
+// write fails, and the error line says so). True when it was written.
+bool SavePrintParameters();
+// Puts back the defaults the stored parameters are checked against.
+void SetDefaultPrintParameters();
 
 // The state of this module as start-up leaves it (called by ResetProgramState).
 void ResetPrintParameterState();

@@ -14,7 +14,7 @@ edges() {
   find "${folders[@]}" \( -name '*.cpp' -o -name '*.h' \) | sort | while read -r file; do
     { grep -o '^#include "[^"]*"' "$file" || true; } | sed 's/^#include "//; s/"$//' | while read -r included; do
       [ -f "$included" ] || included="$(dirname "$file")/$included"
-      [ "${file%.*}" != "${included%.*}" ] && echo "${file%.*} ${included%.*}"
+      if [ "${file%.*}" != "${included%.*}" ]; then echo "${file%.*} ${included%.*}"; fi
     done
   done
 }

@@ -99,6 +99,9 @@ void OnResize(int) {
   errno = saved;
 }
 
+// The outside program running with the terminal, or 0 (SetRunningChild).
+std::atomic<pid_t> runningChild{0};
+
 // The signal's own end, with the terminal back as it was.
 [[noreturn]] void EndBySignal(int signalNumber) {
   EmergencyRestore();
@@ -120,6 +123,10 @@ bool EndsWithHook(int signalNumber) {
 // for the next look at input, where the hook can run safely.
 void OnTerminate(int signalNumber) {
   int saved = errno;
+  // An outside program running with the terminal gets the signal too (it has
+  // SIGINT and SIGQUIT from the terminal itself).
+  if (pid_t child = runningChild.load(); child > 0 && signalNumber != SIGINT && signalNumber != SIGQUIT)
+    kill(child, signalNumber);
   if (EndsWithHook(signalNumber)) {
     int none = 0;
     if (terminationPending.compare_exchange_strong(none, signalNumber)) {
@@ -499,6 +506,8 @@ bool StartTerminal() {
   terminal = made;
   return true;
 }
+
+void SetRunningChild(int pid) { runningChild = pid; }
 
 void StopTerminal() {
   if (terminal) terminal->Stop();

@@ -10,6 +10,10 @@ namespace pc {
 // Returns false (and changes nothing) when stdin or stdout is not a terminal.
 bool StartTerminal();
 
+// The outside program that has the terminal now (0: none): SIGTERM and SIGHUP
+// are passed on to it before the program ends.
+void SetRunningChild(int pid);
+
 // Shows the last grid, then puts back termios, cursor, colours and mouse
 // reporting. Safe to call more than once.
 void StopTerminal();

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -192,17 +190,19 @@ TEST(FileRoutines, WholeFileOutputThroughALinkReplacesTheFileLinkedTo) {
 TEST(FileRoutines, WholeFileOutputToAReadOnlyFileFailsAndKeepsIt) {
   pc::HeadlessMachine& m = StartConsoleTest();
   EnterScratchDirectory();
-  WriteFileBytes("KEEP.DAR", "old\r\n");
-  ::chmod("KEEP.DAR", 0444);
-  if (::access("KEEP.DAR", W_OK) == 0) GTEST_SKIP() << "this user may write read-only files";
-  m.Type("\r");
-  Locate(21, 1);
-  EXPECT_EQ(OpenFile("KEEP.DAR", 1, "O"), 0);
-  EXPECT_EQ(TrimmedText(21), "ERROR # 70 IN STDIO MODULE");
-  PrintTo(1, "lost");
-  CloseFile(1);
-  EXPECT_EQ(FileBytes("KEEP.DAR"), "old\r\n");
-  EXPECT_EQ(DirectoryNames(), Items{"KEEP.DAR"});
+  RunAsUnprivilegedUser([&m] {
+    WriteFileBytes("KEEP.DAR", "old\r\n");
+    ::chmod("KEEP.DAR", 0444);
+    if (::access("KEEP.DAR", W_OK) == 0) GTEST_SKIP() << "this user may write read-only files";
+    m.Type("\r");
+    Locate(21, 1);
+    EXPECT_EQ(OpenFile("KEEP.DAR", 1, "O"), 0);
+    EXPECT_EQ(TrimmedText(21), "ERROR # 70 IN STDIO MODULE");
+    PrintTo(1, "lost");
+    CloseFile(1);
+    EXPECT_EQ(FileBytes("KEEP.DAR"), "old\r\n");
+    EXPECT_EQ(DirectoryNames(), Items{"KEEP.DAR"});
+  });
 }
 
 TEST(FileRoutines, NamesMatchWithoutRegardToCaseAndAnExactMatchWins) {
@@ -275,20 +275,18 @@ TEST(FileRoutines, AFailedWriteKeepsTheOldFileAndClearsIoOk) {
   pc::HeadlessMachine& m = StartConsoleTest();
   EnterScratchDirectory();
   WriteFileBytes("BIG.DAR", "old\r\n");
-  // A file size limit makes the writes fail as a full disk would.
-  std::signal(SIGXFSZ, SIG_IGN);
-  rlimit old {};
-  ::getrlimit(RLIMIT_FSIZE, &old);
-  rlimit small = old;
-  small.rlim_cur = 64;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-  ASSERT_EQ(OpenFile("BIG.DAR", 1, "O"), -1);
-  for (int i = 0; i < 20; ++i) PrintTo(1, std::string(70, 'x'));
-  m.Type("\r");
-  Locate(20, 1);
-  CloseFile(1);
-  int closeOk = ioOk;
-  ::setrlimit(RLIMIT_FSIZE, &old);
+  int closeOk = -1;
+  {
+    // A file size limit makes the writes fail as a full disk would.
+    FileSizeLimit limit(64);
+    ASSERT_TRUE(limit.active());
+    ASSERT_EQ(OpenFile("BIG.DAR", 1, "O"), -1);
+    for (int i = 0; i < 20; ++i) PrintTo(1, std::string(70, 'x'));
+    m.Type("\r");
+    Locate(20, 1);
+    CloseFile(1);
+    closeOk = ioOk;
+  }
   EXPECT_EQ(closeOk, 0);
   EXPECT_EQ(TrimmedText(20), "ERROR # 61 IN STDIO MODULE");
   EXPECT_EQ(FileBytes("BIG.DAR"), "old\r\n");
@@ -298,20 +296,19 @@ TEST(FileRoutines, AFailedWriteKeepsTheOldFileAndClearsIoOk) {
 TEST(FileRoutines, OutputInAReadOnlyDirectoryFailsAndKeepsTheOldFile) {
   pc::HeadlessMachine& m = StartConsoleTest();
   std::string dir = EnterScratchDirectory();
-  WriteFileBytes("KEEP.DAR", "old\r\n");
-  ::chmod(dir.c_str(), 0555);
-  if (::access(dir.c_str(), W_OK) == 0) {
-    ::chmod(dir.c_str(), 0755);
-    GTEST_SKIP() << "this user may write into read-only directories";
-  }
-  m.Type("\r");
-  Locate(21, 1);
-  EXPECT_EQ(OpenFile("KEEP.DAR", 1, "O"), 0);
-  PrintTo(1, "lost");
-  CloseFile(1);
-  ::chmod(dir.c_str(), 0755);
-  EXPECT_EQ(TrimmedText(21), "ERROR # 70 IN STDIO MODULE");
-  EXPECT_EQ(FileBytes("KEEP.DAR"), "old\r\n");
+  RunAsUnprivilegedUser([&m, &dir] {
+    WriteFileBytes("KEEP.DAR", "old\r\n");
+    ::chmod(dir.c_str(), 0555);
+    if (::access(dir.c_str(), W_OK) == 0) GTEST_SKIP() << "this user may write into read-only directories";
+    m.Type("\r");
+    Locate(21, 1);
+    EXPECT_EQ(OpenFile("KEEP.DAR", 1, "O"), 0);
+    PrintTo(1, "lost");
+    CloseFile(1);
+    EXPECT_EQ(TrimmedText(21), "ERROR # 70 IN STDIO MODULE");
+    EXPECT_EQ(FileBytes("KEEP.DAR"), "old\r\n");
+    EXPECT_EQ(DirectoryNames(), Items{"KEEP.DAR"});
+  });
 }
 
 TEST(ListFiles, ListsMatchingNamesInColumnsOrSaysNoneFound) {

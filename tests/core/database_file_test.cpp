@@ -3,13 +3,12 @@
 #include "core/database_file.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <vector>
 
 #include "console/pc/headless.h"
+#include "core/program_reset.h"
 #include "core/state.h"
 #include "formula/formula.h"
 #include "screen_test_support.h"
@@ -267,18 +266,16 @@ TEST_F(DatabaseFileTest, AFailedSaveKeepsTheOldFile) {
   FillGoldenDatabase();
 
   // A full disk: writes past 64 bytes fail.
-  rlimit saved{};
-  getrlimit(RLIMIT_FSIZE, &saved);
-  rlimit small = saved;
-  small.rlim_cur = 64;
-  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
-  setrlimit(RLIMIT_FSIZE, &small);
-  machine->Type("\r");  // the console's own report of the failed write
-  std::string shown = ErrorShownBy([] { SaveDatabase("OLD.DAR"); });
-  machine->Type("\r\r");
-  bool saved64 = SaveDatabase("OLD.DAR");
-  setrlimit(RLIMIT_FSIZE, &saved);
-  signal(SIGXFSZ, oldSignal);
+  std::string shown;
+  bool saved64 = true;
+  {
+    FileSizeLimit limit(64);
+    ASSERT_TRUE(limit.active());
+    machine->Type("\r");  // the console's own report of the failed write
+    shown = ErrorShownBy([] { SaveDatabase("OLD.DAR"); });
+    machine->Type("\r\r");
+    saved64 = SaveDatabase("OLD.DAR");
+  }
   EXPECT_NE(shown.find("ERROR: OLD.DAR"), std::string::npos);
   EXPECT_FALSE(saved64);
   EXPECT_EQ(FileBytes("OLD.DAR"), old);
@@ -295,6 +292,33 @@ TEST_F(DatabaseFileTest, AFailedSaveKeepsTheOldFile) {
     ++entries;
   }
   EXPECT_EQ(entries, 2);
+}
+
+// Unsaved changes at a SIGTERM go to the first free of NAME.SAV, NAME.SV1 to
+// NAME.SV9, in the database format; the database itself is not touched, and
+// nothing is written when nothing changed.
+TEST_F(DatabaseFileTest, RecoveryFileTakesTheFirstFreeNameAndLoadsBack) {
+  FillGoldenDatabase();
+  currentFileName = "GOLDEN.DAR";
+  WriteFileBytes("GOLDEN.DAR", "old");
+  EXPECT_EQ(WriteRecoveryFile(), "");  // no changes
+  dataChanged = 1;
+  WriteFileBytes("golden.sav", "taken");  // a name is taken whatever its case
+  for (int n = 1; n <= 9; ++n) {
+    std::string expected = "GOLDEN.SV" + std::to_string(n);
+    EXPECT_EQ(WriteRecoveryFile(), expected);
+    EXPECT_EQ(FileBytes(expected), GoldenBytes());
+  }
+  EXPECT_EQ(WriteRecoveryFile(), "");  // every name taken: nothing is overwritten
+  EXPECT_EQ(FileBytes("golden.sav"), "taken");
+  EXPECT_EQ(FileBytes("GOLDEN.DAR"), "old");
+
+  std::filesystem::remove("golden.sav");
+  EXPECT_EQ(WriteRecoveryFile(), "GOLDEN.SAV");
+  ResetProgramState();
+  EXPECT_TRUE(LoadDatabase("GOLDEN.SAV"));
+  EXPECT_EQ(recordCount, 2);
+  EXPECT_EQ(recordData[1][1], "Smith, John");
 }
 
 // The sample database is stored exactly as the program writes it, and shows

@@ -116,8 +116,8 @@ TEST(MainLoop, AboutShowsTheLimitsAndReturnsAtOnce) {
   EXPECT_EQ(shownTitle, "");
 }
 
-TEST(MainLoop, SearchResortAndPrintWithDataClearTheWorkArea) {
-  for (const char* choice : {"S", "R", "P"}) {
+TEST(MainLoop, SearchAndResortWithDataClearTheWorkArea) {
+  for (const char* choice : {"S", "R"}) {
     pc::HeadlessMachine& machine = StartScreenTest();
     StartWithData();
     Locate(10, 5);
@@ -127,6 +127,36 @@ TEST(MainLoop, SearchResortAndPrintWithDataClearTheWorkArea) {
     EXPECT_TRUE(WorkAreaBlank()) << choice;
     EXPECT_EQ(machine.beeps, 0) << choice;
     EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[kMainMenu]) << choice;
+  }
+}
+
+TEST(MainLoop, PrintOpensThePrintMenuAndComesBackCleared) {
+  // An open file without records is refused before anything is set.
+  pc::HeadlessMachine& machine = StartScreenTest();
+  StartWithData();
+  machine.Type("p");
+  EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
+  EXPECT_EQ(MessageText(), "... ERROR: No records exist!");
+
+  for (const char* keys : {"p", "pq"}) {
+    pc::HeadlessMachine& withRecords = StartScreenTest();
+    StartWithData();
+    fieldCount = 1;
+    recordCount = 1;
+    recordOrder[1] = 1;
+    recordData[0][1] = "NAME";
+    recordData[1][1] = "Smith";
+    withRecords.Type(keys);
+    EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
+    EXPECT_EQ(withRecords.beeps, 0);
+    if (std::string(keys) == "p") {
+      EXPECT_EQ(pc::TextAt(1, 3, menuBar[kPrintMenu].size()), menuBar[kPrintMenu]);
+      EXPECT_EQ(pc::TextAt(3, 5, 13), " FIELD NAMES ");
+    } else {
+      EXPECT_TRUE(WorkAreaBlank());
+      EXPECT_EQ(pc::TextAt(3, 2, 78), std::string(78, '\xC4'));  // the headings are gone
+      EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]);
+    }
   }
 }
 

@@ -21,13 +21,13 @@ file_command() {
   e2e_type "$1"
   e2e_wait_for "Filename:"
 }
-# enter TEXT...: each text typed and ended with Enter, waiting a moment between.
+# enter TEXT...: each text typed and ended with Enter (the program takes typed-ahead
+# keys as they come; the caller waits for the screen the last Enter leads to).
 enter() {
   local text
   for text in "$@"; do
     [ -n "$text" ] && e2e_type "$text"
     e2e_keys Enter
-    sleep 0.15
   done
 }
 back_at_main_menu() { e2e_wait_for "File  Edit  View  Search  Re-Sort  Print  About  Quit"; }

@@ -33,9 +33,7 @@ chmod +x darv bin/lp run.sh
   printf '%0100d\n' 0 | tr 0 L
   echo "tail line"; } > report.src
 
-wait_file() { local i; for ((i = 0; i < 200; i++)); do [ -e "$1" ] && return 0; sleep 0.05; done; echo "no file $1" >&2; return 1; }
-# eventually COMMAND...: true once the command succeeds within five seconds.
-eventually() { local i; for ((i = 0; i < 100; i++)); do "$@" && return 0; sleep 0.05; done; return 1; }
+wait_file() { e2e_eventually test -e "$1" || { echo "no file $1" >&2; return 1; }; }
 row_is() { [ "$(e2e_row "$1")" = "$2" ]; }
 row_has() { e2e_row "$1" | grep -qF -- "$2"; }
 screen_lacks() { ! e2e_screen | grep -qF -- "$1"; }
@@ -63,12 +61,12 @@ e2e_wait_for "Please"
 e2e_check "wrong key: Please at column 9" row_has 18 "║       Please   │>>   <<│"
 e2e_wait_for "Press correct key"
 e2e_check "wrong key: second message at column 29" row_has 18 "│>>   <<│  Press correct key"
-eventually screen_lacks "Press correct key" || true
+e2e_eventually screen_lacks "Press correct key" || true
 e2e_check "row 18 restored" row_is 18 "║                │>>   <<│                                                    ║"
 e2e_keys Up
 e2e_wait_for "Please"
 e2e_check "an arrow key is a wrong key too" row_has 18 "Please"
-eventually screen_lacks "Press correct key" && eventually screen_lacks "Please" || true
+e2e_eventually screen_lacks "Press correct key" && e2e_eventually screen_lacks "Please" || true
 
 e2e_keys v
 e2e_wait_for "[ENTER] for more, [ESC] to cancel .."
@@ -79,26 +77,26 @@ e2e_wait_for "Strike a key when ready . . ."
 e2e_check "long line cut to 79" row_is 21 "$(printf '%079d' 0 | tr 0 L)"
 e2e_check "last line shown" row_is 22 "tail line"
 e2e_keys z
-eventually screen_lacks "Strike a key" || true
+e2e_eventually screen_lacks "Strike a key" || true
 e2e_wait_for "REPORT OPTIONS:"
 e2e_check "screen cleared before the box" row_is 1 ""
 
 e2e_keys V
 e2e_wait_for "[ENTER] for more, [ESC] to cancel .."
 e2e_keys Escape
-eventually screen_lacks "[ENTER] for more" || true
+e2e_eventually screen_lacks "[ENTER] for more" || true
 e2e_wait_for "REPORT OPTIONS:"
 e2e_check "ESC leaves the pager at once" screen_lacks "Strike a key"
 
 e2e_keys 1
-e2e_check "LPT1 gets the report byte for byte" eventually cmp -s REPORT.LIS lpt1.out
+e2e_check "LPT1 gets the report byte for byte" e2e_eventually cmp -s REPORT.LIS lpt1.out
 
 e2e_keys p
-e2e_check "PRINT hands the report to lp" eventually grep -qsx REPORT.LIS lp.args
+e2e_check "PRINT hands the report to lp" e2e_eventually grep -qsx REPORT.LIS lp.args
 e2e_wait_for "REPORT OPTIONS:"
 
 e2e_keys r
-eventually row_has 18 "Loading D.A.R.V." || true
+e2e_eventually row_has 18 "Loading D.A.R.V." || true
 e2e_check "R writes the loading message inside row 18" row_has 18 "│>> Loading D.A.R.V. -- please wait !"
 e2e_check "R deletes the report before the run" [ ! -e REPORT.LIS ]
 touch go
@@ -106,11 +104,11 @@ e2e_wait_for "STAND-IN DARV run 1"
 e2e_wait_for "REPORT OPTIONS:"
 e2e_keys e
 wait_file status
-e2e_check "E ends with status 0" eventually grep -qsx status=0 status
+e2e_check "E ends with status 0" e2e_eventually grep -qsx status=0 status
 e2e_check "E blanks rows 6 to 23" bash -c "for r in \$(seq 6 23); do [ -z \"\$(tmux -L $E2E_SOCKET capture-pane -t t -p | sed -n \${r}p | tr -d ' ')\" ] || exit 1; done"
 e2e_check "E leaves row 1" row_has 1 "STAND-IN DARV run 1"
 wait_file stty.after
-e2e_check "terminal restored after E" eventually cmp -s stty.before stty.after
+e2e_check "terminal restored after E" e2e_eventually cmp -s stty.before stty.after
 e2e_check "the main program never saw an old report" [ ! -e problems ]
 
 # --- A run without a report ends at once; Ctrl+C at the box ends the launcher.
@@ -118,9 +116,9 @@ rm report.src
 start_launcher
 touch go
 wait_file stty.after
-e2e_check "no report: ends at once" eventually grep -qsx status=0 status
+e2e_check "no report: ends at once" e2e_eventually grep -qsx status=0 status
 e2e_check "no report: no box" screen_lacks "REPORT OPTIONS:"
-e2e_check "no report: terminal restored" eventually cmp -s stty.before stty.after
+e2e_check "no report: terminal restored" e2e_eventually cmp -s stty.before stty.after
 
 echo "only line" > report.src
 start_launcher
@@ -128,8 +126,8 @@ touch go
 e2e_wait_for "REPORT OPTIONS:"
 e2e_keys C-c
 wait_file stty.after
-e2e_check "Ctrl+C ends the launcher" eventually grep -qsx status=0 status
-e2e_check "Ctrl+C: terminal restored" eventually cmp -s stty.before stty.after
+e2e_check "Ctrl+C ends the launcher" e2e_eventually grep -qsx status=0 status
+e2e_check "Ctrl+C: terminal restored" e2e_eventually cmp -s stty.before stty.after
 
 # --- A signal at the box: the terminal is put back before the launcher dies.
 start_launcher
@@ -137,7 +135,7 @@ touch go
 e2e_wait_for "REPORT OPTIONS:"
 kill -TERM "$(cat darvrun.pid)"
 wait_file stty.after
-e2e_check "SIGTERM: terminal restored" eventually cmp -s stty.before stty.after
+e2e_check "SIGTERM: terminal restored" e2e_eventually cmp -s stty.before stty.after
 
 # --- No main program anywhere: the interpreter's message stays on the screen.
 mkdir alone
@@ -165,7 +163,7 @@ SCRIPT
   e2e_wait_for "I N S T R U C T I O N S" 20
   e2e_keys q
   wait_file real/status
-  e2e_check "real darv: quitting without a report ends the launcher" eventually grep -qsx status=0 real/status
+  e2e_check "real darv: quitting without a report ends the launcher" e2e_eventually grep -qsx status=0 real/status
   e2e_check "real darv: no box" screen_lacks "REPORT OPTIONS:"
 else
   echo "skipped: no $DARV_BUILD/darv to run with the launcher"

@@ -35,21 +35,48 @@ e2e_screen() { e2e_tmux capture-pane -t t -p; }
 # The screen with SGR attributes, for colour and reverse-video checks.
 e2e_screen_escapes() { e2e_tmux capture-pane -t t -p -e; }
 
-# e2e_wait_for TEXT [SECONDS]: waits until the screen shows TEXT (fixed string).
-e2e_wait_for() {
-  local text=$1 limit=${2:-10} i
-  for ((i = 0; i < limit * 20; i++)); do
-    if e2e_screen | grep -qF -- "$text"; then return 0; fi
+# e2e_eventually COMMAND...: polls the command until it succeeds; false when it
+# has not within E2E_WAIT seconds (20 unless set: a loaded 2-core machine is slow).
+e2e_eventually() {
+  local i
+  for ((i = 0; i < ${E2E_WAIT:-20} * 20; i++)); do
+    if "$@"; then return 0; fi
     sleep 0.05
   done
-  echo "timed out waiting for: $text" >&2
+  return 1
+}
+
+# e2e_shows TEXT...: the screen shows every TEXT (fixed strings) at once.
+e2e_shows() {
+  local screen text
+  screen=$(e2e_screen)
+  for text in "$@"; do
+    grep -qF -- "$text" <<<"$screen" || return 1
+  done
+}
+
+# e2e_timed_out WHAT: says what was waited for and shows the screen.
+e2e_timed_out() {
+  echo "timed out waiting for: $1" >&2
   echo "---- screen ----" >&2
   e2e_screen >&2
   return 1
 }
 
+# e2e_wait_for TEXT [SECONDS]: waits until the screen shows TEXT (fixed string).
+e2e_wait_for() {
+  E2E_WAIT=${2:-${E2E_WAIT:-20}} e2e_eventually e2e_shows "$1" || e2e_timed_out "$1"
+}
+
+# e2e_wait_all TEXT...: waits until the screen shows every TEXT at once.
+e2e_wait_all() { e2e_eventually e2e_shows "$@" || e2e_timed_out "$*"; }
+
 # e2e_row N: screen row N (1-based), trailing blanks removed.
 e2e_row() { e2e_screen | sed -n "${1}p" | sed 's/[[:space:]]*$//'; }
+# e2e_row_has N TEXT: screen row N holds TEXT.
+e2e_row_has() { grep -qF -- "$2" <<<"$(e2e_row "$1")"; }
+# e2e_wait_row N TEXT: waits until screen row N holds TEXT.
+e2e_wait_row() { e2e_eventually e2e_row_has "$1" "$2" || e2e_timed_out "row $1: $2"; }
 
 # e2e_check DESCRIPTION COMMAND...: records a failure instead of stopping.
 e2e_check() {

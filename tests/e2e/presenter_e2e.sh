@@ -20,10 +20,10 @@ kill_probe() { kill "-$1" "$(cat "$E2E_DIR/pid")"; }
 same_modes() { e2e_wait_for "[stty saved]" 5 >/dev/null && diff "$E2E_DIR/before" "$E2E_DIR/after"; }
 keys_row() { e2e_row 8; }
 # Ends the tmux server and waits until it is gone, for the next e2e_start.
+server_gone() { ! e2e_tmux list-sessions >/dev/null 2>&1; }
 end_session() {
   e2e_tmux kill-server 2>/dev/null || true
-  for _ in $(seq 50); do e2e_tmux list-sessions >/dev/null 2>&1 || break; sleep 0.05; done
-  sleep 0.1
+  e2e_eventually server_gone
 }
 
 # --- drawing, keys, mouse, normal end ---
@@ -36,9 +36,10 @@ e2e_check "box in bright white on blue" grep -qF $'\e[97m\e[44m' <(e2e_screen_es
 e2e_check "colours shown" grep -qF $'\e[31m' <(e2e_screen_escapes | sed -n 5p)
 
 e2e_keys Up F1 Home
-sleep 0.2
+e2e_wait_row 8 "0,72 0,59 0,71"
+# A lone Escape is a key once the wait for the rest of a sequence has run out.
 e2e_keys Escape
-sleep 0.2
+e2e_wait_row 8 "0,71 27,1"
 e2e_type "é"
 e2e_keys C-c C-z
 e2e_wait_for "26,0"
@@ -94,12 +95,12 @@ e2e_start 80 25 sh run.sh
 e2e_wait_for "PC PROBE"
 pane_tty=$(e2e_tmux display-message -p -t t '#{pane_tty}')
 pane_modes() { stty -F "$pane_tty" -a; }
+normal_modes() { diff -q "$E2E_DIR/before" <(pane_modes) >/dev/null; }
+raw_modes() { pane_modes | grep -q -- "-icanon"; }
 kill_probe TSTP
-sleep 0.3
-e2e_check "normal modes while stopped" diff "$E2E_DIR/before" <(pane_modes)
+e2e_check "normal modes while stopped" e2e_eventually normal_modes
 kill_probe CONT
-sleep 0.3
-e2e_check "raw modes again after SIGCONT" grep -q -- "-icanon" <(pane_modes)
+e2e_check "raw modes again after SIGCONT" e2e_eventually raw_modes
 e2e_keys Up
 e2e_check "keys read again after SIGCONT" e2e_wait_for "0,72"
 e2e_keys q

@@ -7,9 +7,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 DARV=$DARV_BUILD/darv
 [[ -x $DARV ]] || { echo "no $DARV"; exit 1; }
 
-# e2e_row_has N TEXT: screen row N holds TEXT.
-e2e_row_has() { e2e_row "$1" | grep -qF -- "$2"; }
-
 e2e_start 80 25 "$DARV"
 e2e_wait_for "File  Edit  View"
 
@@ -24,9 +21,11 @@ e2e_type "QTY#"; e2e_keys Enter
 e2e_wait_for "Enter formula:"
 e2e_keys Enter
 e2e_type "PRICE\$"; e2e_keys Enter
-sleep 0.3; e2e_keys Enter
+e2e_wait_all 'FIELD #  2 : PRICE$' "Enter formula:"
+e2e_keys Enter
 e2e_type "TOTAL\$"; e2e_keys Enter
-sleep 0.3; e2e_type "F1*F2"; e2e_keys Enter
+e2e_wait_all 'FIELD #  3 : TOTAL$' "Enter formula:"
+e2e_type "F1*F2"; e2e_keys Enter
 e2e_type "ITEM"; e2e_keys Enter
 e2e_keys Enter
 
@@ -34,8 +33,7 @@ e2e_keys Enter
 e2e_wait_for "Enter RECORD # 1"
 e2e_type "2"; e2e_keys Enter
 e2e_type "3"; e2e_keys Enter
-sleep 0.3
-e2e_check "the total computes as the entry reaches it" e2e_row_has 8 "TOTAL\$           : 6"
+e2e_check "the total computes as the entry reaches it" e2e_wait_row 8 "TOTAL\$           : 6"
 e2e_type "pen"; e2e_keys Enter
 for record in "1 5 ink" "4 2 cap" "3 3 box" "5 1 tag"; do
   read -r qty price item <<<"$record"
@@ -57,8 +55,7 @@ e2e_wait_for "Change Record # 4"
 e2e_type "NC"
 e2e_wait_for "Old value was: 3"
 e2e_type "10"; e2e_keys Enter
-sleep 0.3
-e2e_check "the changed price recomputes the total" e2e_row_has 8 "TOTAL\$           : 30"
+e2e_check "the changed price recomputes the total" e2e_wait_row 8 "TOTAL\$           : 30"
 e2e_type "Q"
 
 # Delete records 2 to 3 of 5.
@@ -113,11 +110,10 @@ e2e_wait_for "View One Record"
 e2e_type "EC"
 e2e_wait_for "Old value was: 3"
 e2e_type "4"; e2e_keys Enter
-sleep 0.2
+e2e_wait_all "No-Change  Change  Quit" 'TOTAL$           : 40'
 e2e_type "Q"
-sleep 0.3
+e2e_check "the view keeps its bar" e2e_wait_row 1 "Okay  Edit"
 e2e_check "the view shows the record again with the change" e2e_row_has 8 "TOTAL\$           : 40"
-e2e_check "the view keeps its bar" e2e_row_has 1 "Okay  Edit"
 e2e_type "O"
 e2e_wait_for "File  Edit  View"
 

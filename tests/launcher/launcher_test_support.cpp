@@ -34,6 +34,13 @@ int ScriptedKeyboard::NextKey() {
   return keys_[next_++];
 }
 
+std::optional<int> ScriptedKeyboard::TypedKey() {
+  if (typed.empty()) return std::nullopt;
+  int key = typed.front();
+  typed.pop_front();
+  return key;
+}
+
 void ScreenScenario::SetUp() {
   SetScreen(screen);
   SetSecondTickWait([this](int count) { waits.emplace_back(count, screen.Row(18)); });

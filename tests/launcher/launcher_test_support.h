@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -34,9 +35,13 @@ class ScriptedKeyboard : public Keyboard {
   ScriptedKeyboard(std::vector<int> keys, RecordingScreen* screen = nullptr) : keys_(std::move(keys)), screen_(screen) {}
   // The screen as it was at each key read.
   std::vector<std::vector<std::string>> screens;
+  // Keys typed while the launcher waits for something else (a printer, a
+  // pause), taken by those waits in order.
+  std::deque<int> typed;
 
  protected:
   int NextKey() override;
+  std::optional<int> TypedKey() override;
 
  private:
   std::vector<int> keys_;

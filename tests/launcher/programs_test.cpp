@@ -74,6 +74,7 @@ TEST(InterpreterArguments, MapsThePcCommands) {
   EXPECT_EQ(InterpreterArguments({"darv"}), (Words{"/bin/sh", "-c", "'darv'"}));
   EXPECT_EQ(InterpreterArguments({"PRINT", "it's.lis"}), (Words{"/bin/sh", "-c", "'lp' 'it'\\''s.lis'"}));
   EXPECT_EQ(InterpreterArguments({"/a b;c/C.BAT"}), (Words{"/bin/sh", "/a b;c/C.BAT"}));
+  EXPECT_EQ(InterpreterArguments({"vel/C.BAT"}), (Words{"/bin/sh", "./vel/C.BAT"}));
 }
 
 TEST(BatchFile, RunsFromVelAsOneArgumentWhateverTheDirectoryHolds) {
@@ -88,6 +89,16 @@ TEST(BatchFile, RunsFromVelAsOneArgumentWhateverTheDirectoryHolds) {
   EXPECT_TRUE(result.started);
   EXPECT_EQ(ReadBytes("ran.txt"), "ran\n");
   EXPECT_FALSE(fs::exists("hacked"));
+}
+
+TEST(BatchFile, AVelBeginningWithADashIsAPathNotAnOption) {
+  ScratchDirectory scratch;
+  fs::create_directories("-v");
+  WriteBytes("-v/C.BAT", "echo ran > ran.txt\n");
+  Environment velValue("VEL", "-v");
+  Environment comspec("COMSPEC", "/bin/sh");
+  EXPECT_TRUE(RunProgram(*BatchFilePath(), {}).started);
+  EXPECT_EQ(ReadBytes("ran.txt"), "ran\n");
 }
 
 TEST(BatchFile, APathTooLongForItsBufferIsRefusedNotCut) {

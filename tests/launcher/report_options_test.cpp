@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <filesystem>
 
@@ -70,6 +74,7 @@ TEST(ViewReport, ShowsTheReport23LinesAPage) {
       {"long line cut", std::string(100, 'L') + "\nnext\n", {'x'}, std::string(79, 'L') + "\nnext\n" + kEndPrompt},
       {"last line without line feed", "a\nb", {'x'}, "a\n" + kEndPrompt},
       {"only line without line feed", "b", {'x'}, "b\n" + kEndPrompt},
+      {"a zero byte ends the text, not the line", std::string("a\0b\nnext\n", 9), {'x'}, "a\nnext\n" + kEndPrompt},
       {"empty report", "", {'x'}, "\n" + kEndPrompt},
       {"no report", std::nullopt, {'x'}, "\n" + kEndPrompt},
   };
@@ -83,6 +88,30 @@ TEST(ViewReport, ShowsTheReport23LinesAPage) {
     ViewReport();
     EXPECT_EQ(screen.transcript, "<20,1>" + c.transcript + "<CLS>") << c.what;
   }
+}
+
+TEST(ViewReport, ALineWithoutEndCanBeLeftWhileItIsRead) {
+  ScratchDirectory scratch;
+  // Far longer than any block, with no line feed at all; a sparse file reads as zero bytes.
+  WriteBytes("REPORT.LIS", "");
+  fs::resize_file("REPORT.LIS", 256 << 20);
+  RecordingScreen screen;
+  SetScreen(screen);
+  ScriptedKeyboard keyboard({'x'}, &screen);
+  SetKeyboard(keyboard);
+  keyboard.typed = {'q', kEscape};
+  ViewReport();
+  EXPECT_EQ(screen.transcript, "<20,1><CLS>");
+  keyboard.typed = {3};
+  EXPECT_THROW(ViewReport(), LauncherBreak);
+  CloseTextFile();
+  // Keys other than Escape are kept for the prompts and the line goes on to its end.
+  WriteBytes("REPORT.LIS", std::string(200000, 'w') + "\nnext\n");
+  screen.transcript.clear();
+  keyboard.typed = {'q', 'q', 'q', 'q'};
+  ViewReport();
+  EXPECT_EQ(screen.transcript, "<20,1>" + std::string(79, 'w') + "\nnext\n\nStrike a key when ready . . .\n<CLS>")
+      << "a kept key answers the prompt";
 }
 
 // The box as the PC showed it, row by row from row 8.
@@ -178,6 +207,56 @@ TEST_F(ReportOptions, CopiesTheReportToThePrinterPortsByteForByte) {
   EXPECT_NE(screen.transcript.find("<18,22><key>1\n"), std::string::npos);
 }
 
+TEST_F(ReportOptions, RefusesToCopyTheReportOntoItself) {
+  const std::string report = "keep me\n";
+  WriteBytes("REPORT.LIS", report);
+  fs::create_symlink("REPORT.LIS", "link.lis");
+  Environment lpt1("LPT1", "./REPORT.LIS");
+  Environment lpt2("LPT2", (scratch.path / "link.lis").string());
+  Environment lpt3("LPT3", "REPORT.LIS");
+  EXPECT_EQ(Run({'1', '2', '3', 'e'}), BoxChoice::Exit);
+  EXPECT_EQ(ReadBytes("REPORT.LIS"), report);
+  for (int copy = 1; copy <= 3; ++copy)
+    EXPECT_EQ(keyboard->screens[copy][20], "*** ERROR ***  File cannot be copied onto itself") << "LPT" << copy;
+}
+
+TEST_F(ReportOptions, APrinterThatTakesNothingIsCancelledOrGivenUp) {
+  struct Case {
+    const char* what;
+    std::string lpt1;  // "fifo" is a FIFO in the scratch directory
+    bool reader;       // someone holds the FIFO open but never reads
+    std::vector<int> typed;
+    std::string told;
+  };
+  const Case cases[] = {
+      {"FIFO nobody reads, Escape", "fifo", false, {'x', kEscape}, "Printing cancelled"},
+      {"FIFO nobody reads, no key", "fifo", false, {}, "Printer not ready"},
+      {"FIFO read by nobody, Ctrl+C", "fifo", true, {3}, "Printing cancelled"},
+      {"FIFO read by nobody, no key", "fifo", true, {}, "Printer not ready"},
+      {"command that reads nothing, Ctrl+C", "|sleep 31", false, {3}, "Printing cancelled"},
+      {"command that reads nothing, no key", "|sleep 32", false, {}, "Printer not ready"},
+      {"command that never ends, Escape", "|cat > /dev/null; sleep 33", false, {kEscape}, "Printing cancelled"},
+  };
+  WriteBytes("REPORT.LIS", std::string(1 << 20, 'r'));  // more than any pipe holds
+  SetPrinterPatience(std::chrono::milliseconds(300));
+  for (const Case& c : cases) {
+    fs::remove("fifo");
+    ASSERT_EQ(mkfifo("fifo", 0600), 0);
+    int reader = c.reader ? open("fifo", O_RDONLY | O_NONBLOCK) : -1;
+    Environment lpt1("LPT1", c.lpt1);
+    UseKeys({'1', 'e'});
+    keyboard->typed.assign(c.typed.begin(), c.typed.end());
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ShowReportOptions(), BoxChoice::Exit) << c.what;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.what;
+    ASSERT_EQ(keyboard->screens.size(), 2u) << c.what;
+    EXPECT_EQ(keyboard->screens[1][20], "*** ERROR ***  " + c.told) << c.what;
+    EXPECT_EQ(keyboard->screens[1][8], ExpectedBox()[0]) << c.what << ": the box is back";
+    if (reader >= 0) close(reader);
+  }
+  SetPrinterPatience(std::chrono::seconds(10));
+}
+
 TEST_F(ReportOptions, CopiesNothingWithoutAReport) {
   Environment lpt1("LPT1", (scratch.path / "lpt1.out").string());
   EXPECT_EQ(Run({'1', 'e'}), BoxChoice::Exit);
@@ -199,6 +278,21 @@ TEST_F(ReportOptions, PrintHandsTheReportToLpAndWaitsWhenItFails) {
   EXPECT_EQ(Run({'P', 'x', 'e'}), BoxChoice::Exit);
   EXPECT_EQ(ReadBytes("lp.args"), "report.lis\nreport.lis\n");
   EXPECT_NE(screen.transcript.find("P\n<20,1>" + kEndPrompt + "<CLS><8,1>"), std::string::npos) << screen.transcript;
+}
+
+TEST_F(ReportOptions, APrintThatHangsIsCancelledByEscape) {
+  WriteBytes("report.lis", "r\n");
+  fs::create_directory("bin");
+  WriteBytes("bin/lp", "#!/bin/sh\nexec sleep 37\n", true);
+  Environment path("PATH", (scratch.path / "bin").string() + ":/usr/bin:/bin");
+  Environment comspec("COMSPEC", "");
+  UseKeys({'p', 'x', 'e'});
+  keyboard->typed = {kEscape};
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(ShowReportOptions(), BoxChoice::Exit);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  EXPECT_NE(screen.transcript.find("P\n<20,1>*** ERROR ***  Printing cancelled\n" + kEndPrompt), std::string::npos)
+      << screen.transcript;
 }
 
 }  // namespace

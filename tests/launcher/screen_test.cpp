@@ -81,6 +81,26 @@ TEST(WriteScreenText, ScrollsUpAtTheBottom) {
   EXPECT_EQ(screen.column(), 1);
 }
 
+TEST(WriteScreenText, OnTwentyFourRowsScrollsAtRow24) {
+  ScreenModel screen;
+  SetScreen(screen);
+  WriteScreenText("top\n\rsecond\x1b[25;1H\x1b[24;1Hlast");
+  screen.SetRows(24);  // the cursor's row stays: nothing to drop
+  EXPECT_EQ(screen.TrimmedRow(1), "top");
+  WriteScreenText("\n\rnew\x1b[25;5HX");
+  EXPECT_EQ(screen.TrimmedRow(1), "second");
+  EXPECT_EQ(screen.TrimmedRow(23), "last");
+  EXPECT_EQ(screen.TrimmedRow(24), "newX") << "row 25 is off the screen";
+  EXPECT_EQ(screen.TrimmedRow(25), "");
+  // Back to 25 rows and down again with the cursor on row 25: the top row goes.
+  screen.SetRows(25);
+  WriteScreenText("\x1b[25;1Hbottom");
+  screen.SetRows(24);
+  EXPECT_EQ(screen.TrimmedRow(1), "");
+  EXPECT_EQ(screen.TrimmedRow(24), "bottom");
+  EXPECT_EQ(screen.row(), 24);
+}
+
 TEST(ClearRowsFrom, BlanksColumnsOneTo79OfTheRowsThrough23) {
   ScreenModel screen;
   SetScreen(screen);

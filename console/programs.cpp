@@ -1,0 +1,355 @@
+// Outside programs and the printer LPT1. Programs are started with an argument
+// list (fork and exec, no shell), so a file name is always one argument as it
+// stands. The printer is fed without ever blocking: every wait also looks at the
+// keyboard, where Escape or Ctrl+C cancels, and a destination that takes nothing
+// for ten seconds is given up.
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <utility>
+
+#include "console/console.h"
+#include "console/pc/pc.h"
+#include "console/pc/terminal.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kStallLimit = std::chrono::seconds(10);
+constexpr int kPollMilliseconds = 50;
+constexpr char kCancelled[] = "Printing cancelled - LPT1 did not get everything";
+
+std::string EnvironmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// The words of a setting such as "less -R", split at blanks and tabs.
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  for (char c : text + ' ') {
+    if (c == ' ' || c == '\t') {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  return words;
+}
+
+// The child's side of a start: signals as a fresh program has them, the given
+// descriptors as its input and output, then exec along PATH. A failed exec
+// sends its errno through the close-on-exec pipe.
+[[noreturn]] void ExecChild(const std::vector<std::string>& arguments, int input, int output, int report) {
+  for (int signalNumber : {SIGINT, SIGQUIT, SIGPIPE, SIGTERM, SIGHUP, SIGTSTP, SIGXFSZ})
+    std::signal(signalNumber, SIG_DFL);
+  if (input >= 0) dup2(input, STDIN_FILENO);
+  if (output >= 0) {
+    dup2(output, STDOUT_FILENO);
+    dup2(output, STDERR_FILENO);
+  }
+  std::vector<char*> argv;
+  for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+  argv.push_back(nullptr);
+  execvp(argv[0], argv.data());
+  int error = errno;
+  (void)!write(report, &error, sizeof error);
+  _exit(127);
+}
+
+// Forks and execs; the pid once exec has succeeded, else nothing (errno set).
+std::optional<pid_t> Start(const std::vector<std::string>& arguments, int input, int output) {
+  int report[2];
+  if (arguments.empty() || pipe2(report, O_CLOEXEC) != 0) return std::nullopt;
+  pid_t pid = fork();
+  if (pid == 0) ExecChild(arguments, input, output, report[1]);
+  int forkError = errno;
+  close(report[1]);
+  int error = 0;
+  ssize_t got;
+  do got = read(report[0], &error, sizeof error);
+  while (got < 0 && errno == EINTR);
+  close(report[0]);
+  if (pid < 0) {
+    errno = forkError;
+    return std::nullopt;
+  }
+  if (got > 0) {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    errno = error;
+    return std::nullopt;
+  }
+  return pid;
+}
+
+int ExitStatus(int status) { return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status); }
+
+// True when Escape or Ctrl+C is waiting at the keyboard (other keys are dropped:
+// nothing else means anything during the wait).
+bool CancelPressed() {
+  while (std::optional<pc::KeyStroke> stroke = pc::machine().PollKey())
+    if (stroke->character == key::kEscape || stroke->character == 3) return true;
+  return false;
+}
+
+// --- The printer ------------------------------------------------------------------
+
+struct Printer {
+  bool open = false;
+  int fd = -1;                 // where the bytes go (a file, a device or the command's pipe)
+  pid_t command = -1;          // the printer command behind the pipe, or -1
+  int messages = -1;           // the command's output, collected for a failure message
+  std::string messageText;
+  std::string pending;         // bytes not yet taken by the destination
+  std::string failure;         // the first thing that went wrong, or empty
+  bool brokenPipe = false;     // the command stopped reading before the end
+  Clock::time_point lastProgress;
+};
+
+Printer printer;
+
+void CloseDescriptor(int& fd) {
+  if (fd >= 0) close(fd);
+  fd = -1;
+}
+
+// Reads what the printer command has said so far (it must never block on a full pipe).
+void CollectMessages() {
+  if (printer.messages < 0) return;
+  char bytes[512];
+  for (;;) {
+    ssize_t got = read(printer.messages, bytes, sizeof bytes);
+    if (got > 0) {
+      if (printer.messageText.size() < 4096) printer.messageText.append(bytes, static_cast<size_t>(got));
+      continue;
+    }
+    if (got < 0 && errno == EINTR) continue;
+    if (got == 0) CloseDescriptor(printer.messages);
+    return;
+  }
+}
+
+void Fail(const std::string& text) {
+  if (printer.failure.empty()) printer.failure = text;
+}
+
+// Hands the destination what it takes now; true while it is still open.
+bool SendPending() {
+  while (!printer.pending.empty() && printer.fd >= 0) {
+    ssize_t written = write(printer.fd, printer.pending.data(), printer.pending.size());
+    if (written > 0) {
+      printer.pending.erase(0, static_cast<size_t>(written));
+      printer.lastProgress = Clock::now();
+      continue;
+    }
+    if (written < 0 && errno == EINTR) continue;
+    if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return true;
+    // A command that stopped reading says why itself when it ends.
+    if (written < 0 && errno == EPIPE && printer.command > 0)
+      printer.brokenPipe = true;
+    else
+      Fail(std::string("LPT1 could not be written: ") + std::strerror(errno));
+    CloseDescriptor(printer.fd);
+    return false;
+  }
+  return printer.fd >= 0;
+}
+
+// Waits a little for the destination to take more (or the command to speak),
+// watching the keyboard; false when the wait ends the printing.
+bool WaitForRoom() {
+  struct pollfd fds[2] = {{printer.fd, POLLOUT, 0}, {printer.messages, POLLIN, 0}};
+  poll(fds, 2, kPollMilliseconds);
+  CollectMessages();
+  if (CancelPressed()) {
+    Fail(kCancelled);
+    return false;
+  }
+  if (Clock::now() - printer.lastProgress > kStallLimit) {
+    Fail("LPT1 took nothing for 10 seconds - printing given up");
+    return false;
+  }
+  return true;
+}
+
+// A path destination. A device or pipe with no reader yet is tried again for
+// up to ten seconds.
+bool OpenPrinterPath(const std::string& path) {
+  printer.lastProgress = Clock::now();
+  for (;;) {
+    printer.fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    if (printer.fd >= 0) return true;
+    if (errno != ENXIO && errno != EINTR) break;
+    if (CancelPressed()) {
+      Fail(kCancelled);
+      return false;
+    }
+    if (Clock::now() - printer.lastProgress > kStallLimit) break;
+    poll(nullptr, 0, kPollMilliseconds);
+  }
+  Fail(std::string("LPT1 cannot be opened: ") + std::strerror(errno));
+  return false;
+}
+
+// A printer command with a pipe into its input; its output goes into a second
+// pipe, so it never writes over the screen and a failure can be told.
+// A command that ends before it has read everything makes the write fail (and
+// be told): the terminal machine ignores SIGPIPE for the whole run.
+bool StartPrinterCommand(const std::vector<std::string>& arguments) {
+  int input[2], output[2];
+  if (pipe2(input, O_CLOEXEC) != 0) {
+    Fail(std::string("LPT1: ") + std::strerror(errno));
+    return false;
+  }
+  if (pipe2(output, O_CLOEXEC) != 0) {
+    Fail(std::string("LPT1: ") + std::strerror(errno));
+    close(input[0]);
+    close(input[1]);
+    return false;
+  }
+  std::optional<pid_t> pid = Start(arguments, input[0], output[1]);
+  int error = errno;
+  close(input[0]);
+  close(output[1]);
+  if (!pid) {
+    close(input[1]);
+    close(output[0]);
+    Fail("Printer command " + arguments[0] + " not started: " + std::strerror(error));
+    return false;
+  }
+  fcntl(input[1], F_SETFL, O_NONBLOCK);
+  fcntl(output[0], F_SETFL, O_NONBLOCK);
+  printer.fd = input[1];
+  printer.messages = output[0];
+  printer.command = *pid;
+  printer.lastProgress = Clock::now();
+  return true;
+}
+
+// The first line the printer command wrote, to go with its failure.
+std::string FirstMessageLine() {
+  std::string line = printer.messageText.substr(0, printer.messageText.find_first_of("\r\n"));
+  return line.substr(0, 50);
+}
+
+// Waits for the printer command to end once its input is closed; stopped on
+// Escape or Ctrl+C, or after ten seconds.
+void FinishPrinterCommand() {
+  if (printer.command < 0) return;
+  int status = 0;
+  bool ended = false;
+  printer.lastProgress = Clock::now();
+  while (printer.failure.empty()) {
+    pid_t done = waitpid(printer.command, &status, WNOHANG);
+    if (done == printer.command || (done < 0 && errno != EINTR)) {
+      ended = done == printer.command;
+      break;
+    }
+    struct pollfd fds[1] = {{printer.messages, POLLIN, 0}};
+    poll(fds, 1, kPollMilliseconds);
+    CollectMessages();
+    if (CancelPressed()) {
+      Fail(kCancelled);
+      break;
+    }
+    if (Clock::now() - printer.lastProgress > kStallLimit) {
+      Fail("The printer command did not end in 10 seconds - stopped");
+      break;
+    }
+  }
+  if (!ended) {
+    kill(printer.command, SIGTERM);
+    while (waitpid(printer.command, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  CollectMessages();
+  if (ended && ExitStatus(status) != 0) {
+    std::string said = FirstMessageLine();
+    Fail(said.empty() ? "The printer command failed" : "Printer: " + said);
+  }
+  printer.command = -1;
+}
+
+}  // namespace
+
+// --- Outside programs ---------------------------------------------------------------
+
+int RunProgram(const std::vector<std::string>& arguments) {
+  pc::machine().SuspendForChild();
+  // As system() does: Ctrl+C and Ctrl+\ in the child end the child, not us.
+  auto oldInterrupt = std::signal(SIGINT, SIG_IGN);
+  auto oldQuit = std::signal(SIGQUIT, SIG_IGN);
+  std::optional<pid_t> pid = Start(arguments, -1, -1);
+  int status = -1;
+  if (pid) {
+    pc::SetRunningChild(*pid);
+    int raw = 0;
+    while (waitpid(*pid, &raw, 0) < 0 && errno == EINTR) {
+    }
+    pc::SetRunningChild(0);
+    status = ExitStatus(raw);
+  }
+  std::signal(SIGINT, oldInterrupt);
+  std::signal(SIGQUIT, oldQuit);
+  pc::machine().ResumeAfterChild();
+  return status;
+}
+
+std::vector<std::string> PagerCommand(const std::string& fileName) {
+  std::vector<std::string> command = Words(EnvironmentValue("PAGER"));
+  if (command.empty()) command = {"more"};
+  command.push_back(fileName);
+  return command;
+}
+
+std::vector<std::string> PrinterCommand() {
+  std::string setting = EnvironmentValue("LPT1");
+  if (setting.empty()) return {"lp", "-o", "raw"};
+  if (setting[0] != '|') return {};
+  std::string interpreter = EnvironmentValue("COMSPEC");
+  interpreter = interpreter.substr(0, interpreter.find(' '));
+  if (interpreter.empty()) interpreter = "/bin/sh";
+  return {interpreter, "-c", setting.substr(1)};
+}
+
+std::string OpenPrinter() {
+  ClosePrinter();
+  printer = Printer{};
+  std::vector<std::string> command = PrinterCommand();
+  bool opened = command.empty() ? OpenPrinterPath(EnvironmentValue("LPT1")) : StartPrinterCommand(command);
+  printer.open = opened;
+  if (!opened) return std::exchange(printer.failure, "");
+  return "";
+}
+
+void PrintToPrinter(const std::string& bytes) {
+  if (!printer.open || !printer.failure.empty()) return;
+  printer.pending += bytes;
+  SendPending();
+  CollectMessages();
+}
+
+std::string ClosePrinter() {
+  if (!printer.open) return "";
+  while (printer.failure.empty() && SendPending() && !printer.pending.empty())
+    if (!WaitForRoom()) break;
+  CloseDescriptor(printer.fd);
+  FinishPrinterCommand();
+  CloseDescriptor(printer.messages);
+  if (printer.brokenPipe) Fail("The printer command did not take everything");
+  std::string failure = printer.failure;
+  printer = Printer{};
+  return failure;
+}

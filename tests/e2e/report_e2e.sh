@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Column reports in a real terminal, as a new user tries them: the sample file
+# with its STOCK.PRN printed to REPORT.LIS, then through the pager (Where 1) and
+# to LPT1 set to a file (Where 2), and a report stopped with S.
+source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
+
+cp "$DARV_SOURCE/demo/STOCK.DAR" "$DARV_SOURCE/demo/STOCK.PRN" "$E2E_DIR/"
+
+print_screen() { e2e_wait_for "Edit-Parameters  Change-Order  Print  Labels  Budget  Quit"; }
+# set_where N: Edit-Parameters, down to Where (parameter 17), Change, N, Quit.
+set_where() {
+  local i
+  e2e_type E
+  e2e_wait_for "No-Change  Change  Quit"
+  for ((i = 2; i < 17; i++)); do e2e_type N; sleep 0.05; done
+  e2e_type C
+  e2e_wait_for "Enter new parameter value"
+  e2e_type "$1"
+  e2e_keys Enter
+  e2e_wait_for "No-Change  Change  Quit"
+  e2e_type Q
+  print_screen
+}
+# A report from its second line on (the time in the heading moves on); LPT1
+# gets the form feed line of a later output in front.
+body() { tail -n +"$2" "$1"; }
+
+e2e_start 80 25 "env PAGER=more LPT1=$E2E_DIR/printer.out $DARV_BUILD/darv"
+e2e_wait_for "I N S T R U C T I O N S"
+e2e_type F
+e2e_wait_for "Load  Create  Save  Delete  Merge  Quit"
+e2e_type L
+e2e_wait_for "Filename:"
+e2e_type stock
+e2e_keys Enter
+e2e_wait_for "File  Edit  View  Search  Re-Sort  Print  About  Quit"
+e2e_type P
+print_screen
+
+e2e_type P
+e2e_wait_for "PRINTED"
+e2e_check "REPORT.LIS holds the report with its subtotals" grep -q -- "---  -----              -----                  1600" "$E2E_DIR/REPORT.LIS"
+
+set_where 1
+e2e_type P
+e2e_wait_for "--More--"
+e2e_keys Space
+e2e_wait_for "REPORT AS OF"
+e2e_keys C-c  # ends the pager only
+e2e_wait_for " Okay "
+e2e_keys Enter
+print_screen
+e2e_check "the print screen is back after the pager" e2e_wait_for "FIELD PRINT ORDER" 2
+
+set_where 2
+e2e_type P
+e2e_wait_for "PRINTED"
+for i in $(seq 40); do [ -s "$E2E_DIR/printer.out" ] && break; sleep 0.05; done
+e2e_check "LPT1 got the bytes of the report" cmp -s <(body "$E2E_DIR/printer.out" 3) <(body "$E2E_DIR/REPORT.LIS" 2)
+
+set_where 0
+e2e_type PS  # S waits at the keyboard as the report starts: it stops after record 1
+e2e_wait_for "PRINTED"
+sleep 0.3
+awk 'BEGIN { RS = "\f" } END { printf "%s", $0 }' "$E2E_DIR/REPORT.LIS" >"$E2E_DIR/last.txt"
+e2e_check "S stops after the first record" grep -q '^  1  Hex bolt' "$E2E_DIR/last.txt"
+e2e_check "no second record after S" bash -c "! grep -q '^  2  ' '$E2E_DIR/last.txt'"
+
+e2e_type Q
+e2e_wait_for "Do you wish to save print parameters?"
+e2e_type N
+e2e_wait_for "File  Edit  View  Search  Re-Sort  Print  About  Quit"
+e2e_type Q
+e2e_wait_for "[exit 0]"
+e2e_finish

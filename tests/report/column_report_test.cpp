@@ -1,0 +1,315 @@
+// Column reports: the bytes of REPORT.LIS against golden files (DARV_UPDATE_GOLDEN=1
+// rewrites them), the refusals, the sums, the capital S, and the other destinations.
+#include "report/column_report.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <utility>
+#include <vector>
+
+#include "browse/sort.h"
+#include "console/console.h"
+#include "record_fixture.h"
+#include "report/print_parameters.h"
+#include "screen_test_support.h"
+#include "tests/report/report_fixture.h"
+
+namespace {
+
+class ColumnReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless = &StartScreenTest();
+    EnterScratchDirectory();
+    reportClock = FixedTime;
+  }
+
+  // Runs the Print command with no key waiting; true when it returned by itself.
+  bool Print() { return RunUntilScriptEnds(PrintReport); }
+
+  pc::HeadlessMachine* headless = nullptr;
+};
+
+struct GoldenCase {
+  const char* golden;
+  std::string note;  // a NOTE column of this text, to reach a line length
+  Settings settings;
+  std::vector<std::string> titles;
+};
+
+// Each case is one report appended to an empty REPORT.LIS.
+TEST_F(ColumnReport, WritesTheGoldenReport) {
+  const GoldenCase cases[] = {
+      // Titles centred with halves to the even number: over 32 columns, 3 letters
+      // get 14.5 -> 14 blanks and 5 letters 13.5 -> 14; one longer than the line gets none.
+      {"NO_TOTALS.LIS", "", {}, {"TOP", "STOCK", "", std::string(40, 'L')}},
+      // Totals 1 with a break field: only the final total; the cell that is not a
+      // number prints -31999 with the overflow mark and is left out of the sum.
+      {"TOTALS.LIS", "", {{param::kTotals, 1}, {param::kBreakField, 2}}, {}},
+      {"SUBTOTALS.LIS", "", {{param::kTotals, 2}, {param::kBreakField, 2}}, {"Stock by group"}},
+      // Page breaks: every group and the final total start a page; PAGE at
+      // column 70 for a line of 80, at 115 for 81.
+      {"PAGES_80.LIS", std::string(46, 'n'), {{param::kTotals, 2}, {param::kBreakField, 2}, {param::kPageBreak, 1}}, {}},
+      {"PAGES_81.LIS", std::string(47, 'n'), {{param::kTotals, 2}, {param::kBreakField, 2}, {param::kPageBreak, 1}}, {}},
+      // Line spacing 9 fills the page of 50 lines after three records; the margin
+      // moves every line and the PAGE text.
+      {"SPACING_MARGIN.LIS", "", {{param::kLineSpacing, 9}, {param::kMargin, 3}, {param::kFieldSpacing, 1}}, {"Spaced"}},
+      // Landscape with pitch 16: the codes in front of the heading, portrait and
+      // 10 pitch again at the end (the last bytes have no line end).
+      {"LANDSCAPE_16.LIS", "", {{param::kForm, 1}, {param::kPitch, 16}, {param::kTotals, 1}}, {}},
+  };
+  for (const GoldenCase& c : cases) {
+    SetUp();
+    MakeStockFile(c.note);
+    SetUpReport(c.settings);
+    for (size_t t = 0; t < c.titles.size(); ++t) reportTitles[t + 1] = c.titles[t];
+    ASSERT_TRUE(Print()) << c.golden;
+    ExpectGolden("REPORT.LIS", c.golden);
+  }
+}
+
+TEST_F(ColumnReport, LineLengthOfThePageCasesIs80And81) {
+  for (auto [length, expected] : {std::pair{46, 80}, std::pair{47, 81}}) {
+    MakeStockFile(std::string(length, 'n'));
+    SetUpReport({});
+    EXPECT_EQ(printParams[param::kLineLength], expected);
+  }
+}
+
+// A second output of the run starts with a form feed line; so does a second copy.
+TEST_F(ColumnReport, SecondOutputOfTheRunStartsWithAFormFeedLine) {
+  MakeStockFile();
+  SetUpReport({{param::kTotals, 1}});
+  ASSERT_TRUE(Print());
+  printParams[param::kCopies] = 2;
+  ASSERT_TRUE(Print());
+  ExpectGolden("REPORT.LIS", "THREE_OUTPUTS.LIS");
+  std::string bytes = FileBytes("REPORT.LIS");
+  EXPECT_EQ(bytes.find("\f\r\nREPORT AS OF"), bytes.find("\r\n\f\r\n") + 2);
+}
+
+// The bytes in front of the heading and behind the closing rule, for every form and pitch.
+TEST_F(ColumnReport, PrinterCodesForFormAndPitch) {
+  struct Case {
+    int form, pitch;
+    std::string before, after;
+  };
+  const std::string e = "\x1b";
+  const Case cases[] = {
+      {0, 0, "", ""},
+      {0, 10, e + "(s0p10H\r\n", e + "(s0p10H"},
+      {0, 12, e + "(s0p12H\r\n", e + "(s0p10H"},
+      {0, 16, e + "(s0p16.66H\r\n", e + "(s0p10H"},
+      {1, 0, e + "&l1O" + e + "(s0p12H", e + "&l0O\r\n"},
+      {1, 12, e + "&l1O" + e + "(s0p12H" + e + "(s0p12H\r\n", e + "&l0O\r\n" + e + "(s0p10H"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    MakeStockFile();
+    SetUpReport({{param::kForm, c.form}, {param::kPitch, c.pitch}});
+    ASSERT_TRUE(Print());
+    std::string bytes = FileBytes("REPORT.LIS");
+    std::string rule = std::string(printParams[param::kLineLength], '=') + "\r\n";
+    EXPECT_EQ(bytes.substr(0, bytes.find("REPORT AS OF")), c.before) << c.form << " " << c.pitch;
+    EXPECT_EQ(bytes.substr(bytes.rfind(rule) + rule.size()), c.after) << c.form << " " << c.pitch;
+  }
+}
+
+std::vector<std::string> TotalLines() {
+  std::vector<std::string> totals;
+  for (const std::string& line : ReportLines())
+    if (line.rfind("---", 0) == 0 && line.rfind("----", 0) != 0) totals.push_back(line);
+  return totals;
+}
+
+// A field chosen for two columns is added once per record, and both columns show its sum.
+TEST_F(ColumnReport, AFieldInTwoColumnsIsSummedOnce) {
+  MakeStockFile();
+  SetUpReport({{param::kTotals, 2}, {param::kBreakField, 2}});
+  printColumns[1] = 2;
+  printColumns[2] = 4;
+  printColumns[3] = 4;
+  printColumns[4] = 0;
+  ComputeLineLength();
+  ASSERT_TRUE(Print());
+  EXPECT_EQ(TotalLines(), (std::vector<std::string>{"---  -----    3.75    3.75", "---  -----   10.00   10.00",
+                                                      "---  -----    0.50    0.50", "---  -----   14.25   14.25"}));
+}
+
+// A capital S after record 2 closes that record's group with its subtotal, and
+// the total holds the records printed; no further copy is printed.
+TEST_F(ColumnReport, CapitalSStopsAfterTheRecordWithItsSubtotal) {
+  MakeFile({{"GROUP", ""}, {"N#", ""}}, {{"A", "1"}, {"A", "2"}, {"A", "4"}, {"B", "8"}});
+  SetUpReport({{param::kTotals, 2}, {param::kBreakField, 1}, {param::kCopies, 3}});
+  headless->Type("sS");  // read after records 1 and 2; a small s does not stop
+  ASSERT_TRUE(Print());
+  std::vector<std::string> lines = ReportLines();
+  EXPECT_EQ(TotalLines(), (std::vector<std::string>{"---  -----   3", "---  -----   3"}));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), lines[0]), 1) << "one copy only";
+  EXPECT_EQ(lines.back(), std::string(printParams[param::kLineLength], '='));
+}
+
+TEST_F(ColumnReport, SortKeysAndTheOpenFileNameInTheHeading) {
+  MakeStockFile();
+  SetUpReport({});
+  sortKeys[0] = 2;
+  sortKeys[1] = 2;
+  sortKeys[2] = 1;
+  ASSERT_TRUE(Print());
+  EXPECT_EQ(ReportLines()[0],
+            "REPORT AS OF 03-07-2026 AT 09:05:30  :  FILENAME IS STOCK.DAR  :  SORTED by:  GROUP within ITEM");
+  EXPECT_EQ(pc::TextAt(1, 70, 7), "PRINTED");
+  EXPECT_EQ(pc::AttributeAt(1, 70), 0x70) << "in reverse colours";
+}
+
+// Each refusal shows its message and writes nothing.
+TEST_F(ColumnReport, RefusalsWriteNothing) {
+  struct Case {
+    Settings settings;
+    const char* message;
+  };
+  const Case cases[] = {
+      {{{param::kFirstRecord, 3}, {param::kLastRecord, 2}}, "Last Record is less than First!"},
+      {{{param::kPageBreak, 1}}, "No FIELD # for subtotal or breakpoint!"},
+      {{{param::kTotals, 2}}, "No FIELD # for subtotal or breakpoint!"},
+      {{{param::kLineLength, 256}}, "Line length is too long... Change FIELD ORDER or SPACING"},
+      {{{param::kStoreSubtotals, 1}, {param::kTotals, 1}}, "You must request subtotals in order to save them"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    MakeStockFile();
+    SetUpReport({});
+    for (auto [k, value] : c.settings) printParams[k] = static_cast<int16_t>(value);
+    EXPECT_FALSE(Print()) << c.message;  // waits at Resume
+    EXPECT_TRUE(RowHas(2, c.message)) << c.message;
+    EXPECT_EQ(FileBytes("REPORT.LIS"), "<missing>") << c.message;
+  }
+  SetUp();
+  MakeStockFile();
+  SetUpReport({});
+  printColumns[1] = 0;
+  EXPECT_FALSE(Print());
+  EXPECT_TRUE(RowHas(2, "No fields to print... Set up field order!"));
+  EXPECT_EQ(FileBytes("REPORT.LIS"), "<missing>");
+}
+
+// A REPORT.LIS that cannot be opened is told on the error line (here: it is a
+// directory), after the console's own trap line; no second copy is tried.
+TEST_F(ColumnReport, ReportFileThatCannotBeOpenedIsTold) {
+  MakeStockFile();
+  SetUpReport({{param::kCopies, 2}});
+  std::filesystem::create_directory("REPORT.LIS");
+  headless->Type("\r");  // the trap line's Enter
+  EXPECT_FALSE(Print());  // waits at Resume
+  EXPECT_TRUE(RowHas(2, "REPORT.LIS cannot be opened"));
+  SetUp();
+  MakeStockFile();
+  SetUpReport({{param::kCopies, 2}});
+  std::filesystem::create_directory("REPORT.LIS");
+  headless->Type("\r\r");  // the trap line's Enter, Resume: then the command ends
+  EXPECT_TRUE(Print());
+  EXPECT_EQ(headless->beeps, 1);
+}
+
+// --- Other destinations -------------------------------------------------------------
+
+void WriteScript(const std::string& name, const std::string& body) {
+  WriteFileBytes(name, "#!/bin/sh\n" + body);
+  chmod(name.c_str(), 0755);
+}
+
+// The report as REPORT.LIS gets it, for comparing the other destinations.
+std::string ReportFileBytes(const Settings& settings) {
+  MakeStockFile();
+  SetUpReport(settings);
+  PrintReport();
+  std::string bytes = FileBytes("REPORT.LIS");
+  std::filesystem::remove("REPORT.LIS");
+  outputOpened = false;
+  return bytes;
+}
+
+// The quick look: FASTLOOK.$$$ is in place when the pager starts with the name
+// as its one argument; the landscape end code is left out, 24 empty lines added.
+TEST_F(ColumnReport, QuickLookRunsThePagerOnTheFile) {
+  std::string expected = ReportFileBytes({{param::kForm, 1}, {param::kTotals, 1}});
+  std::string endCode = "\x1b&l0O\r\n";
+  expected.replace(expected.rfind(endCode), endCode.size(), "");
+  for (int k = 0; k < 24; ++k) expected += "\r\n";
+  WriteScript("pager.sh", "printf '%s|' \"$#\" \"$@\" > pager.args\ncp \"$1\" pager.saw\n");
+  ScopedVariable pager("PAGER", "./pager.sh");
+  printParams[param::kWhere] = 1;
+  headless->Type("xxxx\r");  // read by the four records, then Okay after the pager
+  EXPECT_TRUE(Print());
+  EXPECT_EQ(FileBytes("pager.args"), "1|FASTLOOK.$$$|");
+  EXPECT_EQ(FileBytes("pager.saw"), expected);
+  EXPECT_EQ(headless->children, 1);
+}
+
+TEST_F(ColumnReport, PagerThatCannotStartIsTold) {
+  MakeStockFile();
+  SetUpReport({{param::kWhere, 1}});
+  ScopedVariable pager("PAGER", "./no-such-pager");
+  EXPECT_FALSE(Print());
+  EXPECT_TRUE(RowHas(2, "The pager could not be started"));
+}
+
+// Where 2: LPT1 as a file, as a command, and failures told on the error line.
+TEST_F(ColumnReport, PrinterGetsTheSameBytes) {
+  std::string expected = ReportFileBytes({{param::kPitch, 12}});
+  {
+    ScopedVariable lpt("LPT1", "printer.out");
+    printParams[param::kWhere] = 2;
+    ASSERT_TRUE(Print());
+    EXPECT_EQ(FileBytes("printer.out"), expected);
+  }
+  {
+    ScopedVariable lpt("LPT1", "|cat > piped.out");
+    outputOpened = false;
+    ASSERT_TRUE(Print());
+    EXPECT_EQ(FileBytes("piped.out"), expected);
+  }
+  EXPECT_EQ(headless->beeps, 0);
+}
+
+TEST_F(ColumnReport, PrinterFailuresAreTold) {
+  struct Case {
+    const char* lpt1;
+    const char* comspec;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"|echo out of paper >&2; exit 1", nullptr, "Printer: out of paper"},
+      {"|exit 3", nullptr, "The printer command failed"},
+      {"|cat", "/no/such/shell", "Printer command /no/such/shell not started"},
+      {"no-such-directory/lpt", nullptr, "LPT1 cannot be opened: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    MakeStockFile();
+    SetUpReport({{param::kWhere, 2}});
+    ScopedVariable lpt("LPT1", c.lpt1);
+    ScopedVariable comspec("COMSPEC", c.comspec);
+    EXPECT_FALSE(Print()) << c.lpt1;  // waits at Resume
+    EXPECT_TRUE(RowHas(2, c.message)) << c.lpt1 << ": " << pc::RowText(2);
+  }
+}
+
+// --- The record copy of Search ----------------------------------------------------
+
+TEST_F(ColumnReport, RecordCopyAppendsTheRecordWithTheReportCodes) {
+  MakeFile({{"NAME", ""}, {"A-NAME-OF-TWENTY-CH", ""}, {"A-NAME-OF-TWENTY-CHS", ""}},
+           {{"x", "y", "z"}, {"Smith", "nineteen", "twenty"}});
+  printParams[param::kWhere] = 2;
+  printParams[param::kPitch] = 12;
+  outputOpened = true;  // a report went out before: the separator first
+  ASSERT_TRUE(RunUntilScriptEnds([] { PrintRecordCopy(2); }));
+  EXPECT_EQ(printParams[param::kWhere], 0);
+  ExpectGolden("REPORT.LIS", "RECORD_COPY.LIS");
+}
+
+}  // namespace

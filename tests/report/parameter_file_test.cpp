@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "console/console.h"
+#include "stock_fixture.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+std::string Joined(const Lines& lines, const std::string& end = "\r\n") {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + end;
+  return bytes;
+}
+
+// A parameter file as the program writes it: columns 3 2 1, spacing 4, totals 2
+// by field 2, pitch 12, Where 1, two titles.
+Lines StoredFile() {
+  Lines lines{"18", "3", "2", "1"};
+  for (int k = 4; k <= 18; ++k) lines.push_back(std::to_string(k));
+  lines.push_back("18");
+  const int params[18] = {30, 4, 0, 2, 0, 2, 1, 1, 3, 0, 0, 0, 0, 0, 0, 12, 1, 0};
+  for (int p : params) lines.push_back(std::to_string(p));
+  for (const char* line : {"4", "Stock list", "", "by group", ""}) lines.push_back(line);
+  return lines;
+}
+
+void ExpectDefaultColumns(int from) {
+  for (int k = from; k <= 18; ++k) EXPECT_EQ(printColumns[k], k) << "slot " << k;
+}
+
+struct FileCase {
+  const char* what;
+  std::string bytes;  // "<missing>": no file
+  bool formatError;
+  std::function<void()> check;
+};
+
+}  // namespace
+
+TEST(LoadPrintParameters, ReadsWhatItCanAndTellsAFormatError) {
+  Lines tooManyColumns = StoredFile();
+  tooManyColumns[0] = "19";
+  Lines short_ = StoredFile();
+  short_.resize(22);  // the columns and two parameters
+  Lines tooManyTitles = StoredFile();
+  tooManyTitles[38] = "5";
+  Lines commas = StoredFile();
+  commas[39] = "Sales, North and South";
+  commas[40] = "   indented";
+  Lines badSlot = StoredFile();
+  badSlot[2] = "7";     // slot 2 names a field the file does not have
+  badSlot[9] = "99";    // slot 9 is past fieldCount: not looked at
+  Lines badValues = StoredFile();
+  badValues[19 + 6] = "4";    // break field
+  badValues[19 + 16] = "11";  // pitch
+  badValues[19 + 17] = "3";   // Where
+  Lines noColumns = {"0", "18"};
+  for (int k = 1; k <= 18; ++k) noColumns.push_back(k == 2 ? "5" : "0");
+  noColumns.push_back("0");
+  Lines notANumber = StoredFile();
+  notANumber[1] = "x";
+  Lines sliced = StoredFile();
+  sliced.resize(41);  // ends inside the titles
+
+  const FileCase cases[] = {
+      {"missing", "<missing>", false, [] {
+         ExpectDefaultColumns(1);
+         EXPECT_EQ(printParams[param::kFieldSpacing], 2);
+         EXPECT_EQ(printParams[param::kCopies], 1);
+       }},
+      {"as written", Joined(StoredFile()), false, [] {
+         EXPECT_EQ(printColumns[1], 3);
+         EXPECT_EQ(printColumns[3], 1);
+         EXPECT_EQ(printParams[param::kFieldSpacing], 4);
+         EXPECT_EQ(printParams[param::kBreakField], 2);
+         EXPECT_EQ(printParams[param::kPitch], 12);
+         EXPECT_EQ(printParams[param::kWhere], 1);
+         EXPECT_EQ(reportTitles[1], "Stock list");
+         EXPECT_EQ(reportTitles[3], "by group");
+       }},
+      {"line feeds only", Joined(StoredFile(), "\n"), false, [] {
+         EXPECT_EQ(printColumns[1], 3);
+         EXPECT_EQ(reportTitles[3], "by group");
+       }},
+      {"titles with commas", Joined(commas), false, [] {
+         EXPECT_EQ(reportTitles[1], "Sales, North and South");
+         EXPECT_EQ(reportTitles[2], "   indented");
+         EXPECT_EQ(reportTitles[3], "by group");
+       }},
+      {"too many columns", Joined(tooManyColumns), true, [] {
+         ExpectDefaultColumns(1);
+         EXPECT_EQ(printParams[param::kFieldSpacing], 2);
+       }},
+      {"short", Joined(short_), true, [] {
+         EXPECT_EQ(printColumns[1], 3);
+         EXPECT_EQ(printParams[param::kFieldSpacing], 4);
+         EXPECT_EQ(printParams[param::kTotals], 0);  // not reached: the default
+         EXPECT_EQ(printParams[param::kCopies], 1);
+         EXPECT_EQ(reportTitles[1], "");
+       }},
+      {"ends inside the titles", Joined(sliced), true, [] {
+         EXPECT_EQ(reportTitles[1], "Stock list");
+         EXPECT_EQ(reportTitles[3], "");
+       }},
+      {"too many titles", Joined(tooManyTitles), true, [] {
+         EXPECT_EQ(printParams[param::kPitch], 12);
+         EXPECT_EQ(reportTitles[1], "");
+       }},
+      {"column slot out of range", Joined(badSlot), true, [] {
+         EXPECT_EQ(printColumns[1], 3);
+         EXPECT_EQ(printColumns[2], 2);  // the default of slot 2
+         EXPECT_EQ(printColumns[9], 99);
+       }},
+      {"break field, pitch and Where out of range", Joined(badValues), true, [] {
+         EXPECT_EQ(printParams[param::kBreakField], 0);
+         EXPECT_EQ(printParams[param::kPitch], 0);
+         EXPECT_EQ(printParams[param::kWhere], 0);
+         EXPECT_EQ(printParams[param::kFieldSpacing], 4);
+       }},
+      {"a column that is not a number", Joined(notANumber), true, [] {
+         EXPECT_EQ(printColumns[1], 1);
+       }},
+      {"counts of 0 skip their blocks", Joined(noColumns), false, [] {
+         ExpectDefaultColumns(1);
+         EXPECT_EQ(printParams[2], 5);
+         EXPECT_EQ(printParams[param::kCopies], 0);
+       }},
+  };
+  for (const FileCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    StartWithStock();
+    if (c.bytes != "<missing>") WriteFileBytes("STOCK.PRN", c.bytes);
+    bool quiet = RunUntilScriptEnds([] { LoadPrintParameters(currentFileName); });
+    EXPECT_EQ(!quiet, c.formatError);
+    if (!quiet) {
+      EXPECT_EQ(ErrorLine(), "... ERROR: File format error in .PRN file");
+    }
+    c.check();
+  }
+}
+
+TEST(LoadPrintParameters, NamesTheFileAfterTheDatabaseFile) {
+  EXPECT_EQ(ParameterFileName("SALES.DAR"), "SALES.PRN");
+  EXPECT_EQ(ParameterFileName("SALES"), "SALES.PRN");
+  // Found without regard to case, as every data file is.
+  StartWithStock();
+  WriteFileBytes("stock.prn", Joined(StoredFile()));
+  EXPECT_TRUE(RunUntilScriptEnds([] { LoadPrintParameters(currentFileName); }));
+  EXPECT_EQ(printColumns[1], 3);
+}
+
+TEST(SavePrintParameters, WritesTheFileThatLoadsBackWithoutAMessage) {
+  StartWithStock();
+  LoadPrintParameters(currentFileName);  // nothing there: defaults
+  printColumns[1] = 3;
+  printColumns[2] = 2;
+  printColumns[3] = 1;
+  const int16_t params[19] = {0, 30, 4, 0, 2, 0, 2, 1, 1, 3, 0, 0, 0, 0, 0, 0, 12, 1, 0};
+  for (int k = 1; k <= 18; ++k) printParams[k] = params[k];
+  reportTitles[1] = "Stock list";
+  reportTitles[3] = "by group";
+  EXPECT_TRUE(RunUntilScriptEnds([] { EXPECT_TRUE(SavePrintParameters()); }));
+  EXPECT_EQ(FileBytes("STOCK.PRN"), Joined(StoredFile()));
+
+  // Columns ended early and a title with commas come back as they were.
+  printColumns[2] = 0;
+  printColumns[3] = 0;
+  reportTitles[2] = "  North, South";
+  EXPECT_TRUE(RunUntilScriptEnds([] { SavePrintParameters(); }));
+  SetDefaultPrintParameters();
+  EXPECT_TRUE(RunUntilScriptEnds([] { LoadPrintParameters(currentFileName); }));
+  EXPECT_EQ(printColumns[1], 3);
+  EXPECT_EQ(printColumns[2], 0);
+  EXPECT_EQ(printColumns[4], 4);
+  EXPECT_EQ(reportTitles[2], "  North, South");
+  EXPECT_EQ(printParams[param::kPitch], 12);
+}
+
+TEST(SavePrintParameters, AFailedWriteIsTold) {
+  StartWithStock();
+  // The file cannot be made where the name points.
+  currentFileName = "NOPE/STOCK.DAR";
+  bool returned = RunUntilScriptEnds([] { SavePrintParameters(); });
+  EXPECT_FALSE(returned);
+  EXPECT_EQ(ErrorLine(), "... ERROR: NOPE/STOCK.PRN could not be written - NOT saved!");
+}
