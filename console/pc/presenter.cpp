@@ -172,6 +172,9 @@ void Presenter::Render(const VideoMemory& grid, std::string& out) {
   // With the palette as last time, a cell that equals the last grid's looks
   // the same: whole unchanged rows are skipped at once.
   samePalette = samePalette && shownValid_;
+  // A full repaint writes every cell, as after a clear the terminal keeps its
+  // rows joined by the line wrap (tmux reflows them so on a resize).
+  bool mayErase = abilities_.erasesWithBackground && shownValid_;
   for (int row = 0; row < shownRows_; ++row) {
     if (samePalette && std::memcmp(lastCells_[row], grid.cells[row], sizeof lastCells_[row]) == 0) continue;
     for (int column = 0; column < kColumns; ++column) {
@@ -179,7 +182,7 @@ void Presenter::Render(const VideoMemory& grid, std::string& out) {
       if (samePalette && lastCells_[row][column] == cell) continue;
       ShownCell want = Wanted(cell);
       if (shown_[row][column] == want) continue;
-      if (want.character == kBlank && abilities_.erasesWithBackground && !want.look.reverse) {
+      if (want.character == kBlank && mayErase && !want.look.reverse) {
         int end = EraseBlankRun(grid, row, column, want, out);
         if (end > column) {
           column = end - 1;

@@ -481,7 +481,7 @@ TEST(Presenter, ReverseBlanksInMonochromeAreWrittenNotErased) {
   VideoMemory after = before;
   Write(after, 0, 0, std::string(kColumns, ' '), 0x70);
   std::string out = Change(before, after, TerminalAbilities{true, false}, kColumns, kRows, ColourMode::Monochrome);
-  EXPECT_EQ(out, "\x1b[7m" + std::string(kColumns, ' '));
+  EXPECT_EQ(out, "\x1b[H\x1b[7m" + std::string(kColumns, ' '));
 }
 
 TEST(Presenter, RepeatedCharactersGoAsRepOnlyWhereKnown) {
