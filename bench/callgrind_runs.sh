@@ -12,7 +12,7 @@ build=$(cd "${1:-$source_dir/build}" && pwd)
 work=$(mktemp -d)
 socket="darv-callgrind-$$"
 tm() { tmux -L "$socket" -f /dev/null "$@"; }
-trap 'tm kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'tm kill-server 2>/dev/null || true; [ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 
 wait_for() {
   local text=$1 i
@@ -39,7 +39,6 @@ make_database() {
 run() {
   local dir=$1 out=$2
   shift 2
-  tm kill-server 2>/dev/null || true
   tm new-session -d -s t -x 80 -y 25 -c "$dir" \
     "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color valgrind --tool=callgrind --callgrind-out-file=$out $build/darv 2>/dev/null; echo '[exit]'; sleep 600"
   tm set-option -t t status off >/dev/null
@@ -49,6 +48,9 @@ run() {
     shift 2
   done
   wait_for "[exit]"
+  # The server goes before the next run starts one.
+  tm kill-server 2>/dev/null || true
+  while tm list-sessions >/dev/null 2>&1; do sleep 0.05; done
   awk '/^summary:/ { print $2 }' "$out"
 }
 

@@ -28,10 +28,7 @@ constexpr char kNoMemory[] = "Not enough memory to read this file";
 constexpr long long kLargestDatabaseFile = 8LL << 20;
 
 // The progress number on the message line while records are read or written.
-void ShowProgress(int number) {
-  Locate(2, 15);
-  PrintNumber(static_cast<float>(number));
-}
+void ShowProgress(int number) { PrintCount(2, 15, number); }
 
 // A text as one quoted line. A double quote cannot be stored inside the quotes
 // (the reader would end the item there and every later cell would shift), so
