@@ -140,6 +140,15 @@ std::vector<std::string> DirectoryFiles(const std::string& directory, const std:
 // A wildcard match as the directory search does it: * any run, ? one character,
 // letters without regard to case.
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
+  // What follows the last * must end the name: most names of a large directory
+  // fail here, at the cost of a few letters.
+  std::size_t star = pattern.rfind('*');
+  std::size_t tail = star == std::string::npos ? pattern.size() : pattern.size() - star - 1;
+  if (star == std::string::npos ? name.size() != tail : name.size() < tail) return false;
+  for (std::size_t k = 1; k <= tail; ++k) {
+    char wanted = pattern[pattern.size() - k];
+    if (wanted != '?' && UpperCaseLetter(wanted) != UpperCaseLetter(name[name.size() - k])) return false;
+  }
   std::string n = Upper(name), p = Upper(pattern);
   std::size_t i = 0, j = 0, starAt = std::string::npos, resumeAt = 0;
   while (i < n.size()) {
