@@ -266,7 +266,7 @@ int Presenter::RepeatRun(const VideoMemory& grid, int row, int column, const Sho
 
 // Moves the terminal's cursor to a cell about to be written, by the shortest
 // of: nothing, the line wrap (only for a character: an erase needs the cursor
-// really there), CR or CR LF, a column jump, rewriting the few
+// really there), CR, LF down, BS back, a column jump, rewriting the few
 // unchanged cells in between, or a full cursor position.
 void Presenter::MoveCursor(int row, int column, std::string& out, bool forCharacter) {
   bool known = cursorRow_ >= 0;
@@ -278,22 +278,35 @@ void Presenter::MoveCursor(int row, int column, std::string& out, bool forCharac
   }
   std::string best;
   AppendCursorPosition(row, column, best);
+  auto consider = [&best](std::string candidate) {
+    if (candidate.size() < best.size()) best = std::move(candidate);
+  };
+  auto columnJump = [column] {
+    std::string jump = "\x1b[";
+    AppendNumber(column + 1, jump);
+    jump += 'G';
+    return jump;
+  };
+  // Just past the end of a row the line wrap is pending, and what LF and BS do
+  // there differs between terminals: CR comes first.
+  bool pending = known && cursorColumn_ == kColumns;
   if (known && cursorRow_ == row) {
-    std::string jump;
-    if (column == 0) {
-      jump = "\r";
-    } else {
-      jump = "\x1b[";
-      AppendNumber(column + 1, jump);
-      jump += 'G';
-    }
-    if (jump.size() < best.size()) best = jump;
+    if (column == 0) consider("\r");
+    else if (!pending && column < cursorColumn_ && cursorColumn_ - column <= 3) consider(std::string(cursorColumn_ - column, '\b'));
+    else consider(columnJump());
     if (cursorColumn_ < column && GapCanBeRewritten(row, cursorColumn_, column, best.size())) {
       best.clear();
       for (int c = cursorColumn_; c < column; ++c) best += Cp437ToUtf8(shown_[row][c].character);
     }
-  } else if (known && cursorRow_ == row - 1 && column == 0) {
-    best = "\r\n";
+  } else if (known && cursorRow_ < row) {
+    // LF goes down one row in the same column (the terminal is in raw mode, no
+    // CR added), never scrolling: the rows below the cursor are the grid's.
+    std::string down(row - cursorRow_, '\n');
+    if (column == 0) consider("\r" + down);
+    else if (pending) consider("\r" + down + columnJump());
+    else if (column == cursorColumn_) consider(down);
+    else if (column < cursorColumn_ && cursorColumn_ - column <= 3) consider(down + std::string(cursorColumn_ - column, '\b'));
+    else consider(down + columnJump());
   }
   out += best;
   cursorRow_ = row;

@@ -13,7 +13,7 @@ namespace pc {
 namespace {
 
 // Just enough of a terminal to replay the presenter's output: UTF-8 text with
-// auto-wrap, CR, LF, CUP, CHA, SGR (colours, 5, 7 and their resets), the
+// auto-wrap, CR, LF, BS, CUP, CHA, SGR (colours, 5, 7 and their resets), the
 // cursor's visibility, and the erases (ED, EL, ECH: blanks in the background
 // in force, as the terminals the presenter erases on do) and REP.
 class ReplayTerminal {
@@ -29,7 +29,13 @@ class ReplayTerminal {
         column_ = 0, pendingWrap_ = false, ++i;
         lastPrinted_.reset();
       } else if (byte == '\n') {
+        // LF straight down (raw mode); its effect with a wrap pending varies.
+        EXPECT_FALSE(pendingWrap_) << "LF with the line wrap pending";
         ++row_, pendingWrap_ = false, ++i;
+        lastPrinted_.reset();
+      } else if (byte == '\b') {
+        EXPECT_FALSE(pendingWrap_) << "BS with the line wrap pending";
+        column_ = std::max(column_ - 1, 0), pendingWrap_ = false, ++i;
         lastPrinted_.reset();
       } else {
         size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
@@ -448,11 +454,11 @@ TEST(Presenter, BlankRunsAreErasedOnlyWhereTheTerminalErasesWithItsBackground) {
     int columns, rows;
     std::string expected;
   } cases[] = {
-      {"80 x 25", kErases, 80, 25, "\x1b[4;5H\x1b[20X\x1b[5;11H\x1b[37;40m\x1b[J"},
+      {"80 x 25", kErases, 80, 25, "\x1b[4;5H\x1b[20X\n\x1b[11G\x1b[37;40m\x1b[J"},
       // Wider or taller than the grid: nothing beside it may change colour, so
       // no erase runs to the end of a row or the screen.
-      {"100 x 25", kErases, 100, 25, "\x1b[4;5H\x1b[20X\x1b[5;11H\x1b[37;40m\x1b[70X\r\n\x1b[80X"},
-      {"80 x 30", kErases, 80, 30, "\x1b[4;5H\x1b[20X\x1b[5;11H\x1b[37;40m\x1b[K\r\n\x1b[K"},
+      {"100 x 25", kErases, 100, 25, "\x1b[4;5H\x1b[20X\n\x1b[11G\x1b[37;40m\x1b[70X\r\n\x1b[80X"},
+      {"80 x 30", kErases, 80, 30, "\x1b[4;5H\x1b[20X\n\x1b[11G\x1b[37;40m\x1b[K\r\n\x1b[K"},
   };
   for (const auto& c : cases) {
     std::string out = Change(before, after, c.abilities, c.columns, c.rows);
