@@ -344,7 +344,9 @@ std::string FindFileName(const std::string& name) {
   if (IsRegularFile(name)) return name;
   // Missing as written: the directory is read once, and only names that match
   // are looked at on the disk. Of several, the first in byte order.
-  auto [directory, base] = SplitPath(name);
+  const auto parts = SplitPath(name);
+  const std::string& directory = parts.first;
+  const std::string& base = parts.second;
   std::string found;
   ForEachEntry(directory, [&](std::string_view entry) {
     if (SameIgnoringCase(entry, base) && (found.empty() || entry < found) &&
