@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr int kDatabaseFile = 1;
-constexpr char kEndOfFile[] = "\x1a";
+constexpr std::string_view kEndOfFile = "\x1a";  // as the readers return it
 constexpr char kFormatError[] = "File format error in .DAR file";
 constexpr char kTooManyRecords[] = "Too many records for DARV tables";
 constexpr char kNoMemory[] = "Not enough memory to read this file";
