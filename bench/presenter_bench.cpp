@@ -1,11 +1,13 @@
 // Bytes and time the presenter needs for typical frames: the main-menu
 // highlight moving by one item, a new 40-character help line, a full repaint
 // of a busy screen, and a single changed cell, in each colour mode. The bytes
-// one change sends show as the "bytes" counter.
+// one change sends show as the "bytes" counter; a full repaint's beside the
+// model minimum and its goal.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
+#include "console/pc/cp437.h"
 #include "console/pc/presenter.h"
 
 namespace {
@@ -92,9 +94,47 @@ void HelpLine(benchmark::State& state) {
   RenderChange(state, MenuScreen(1, std::string(36, 'a')), MenuScreen(1, std::string(36, 'b')), false, mode);
 }
 
+// The SGR parameter of one colour, as any terminal of the mode needs it.
+std::string ColourParameter(uint32_t colour, bool background, ColourMode mode) {
+  if (mode == ColourMode::TrueColour)
+    return std::string(background ? "48;2;" : "38;2;") + std::to_string(colour >> 16) + ";" +
+           std::to_string((colour >> 8) & 0xFF) + ";" + std::to_string(colour & 0xFF);
+  int base = colour < 8 ? (background ? 40 : 30) : (background ? 92 : 82);
+  return std::to_string(base + static_cast<int>(colour));
+}
+
+// The model minimum of a full repaint: the clear and the cursor home, every
+// cell's character, and at each change of look one SGR with only what changed.
+double ModelMinimum(const VideoMemory& grid, ColourMode mode) {
+  size_t bytes = std::string("\x1b[0m\x1b[2J\x1b[H").size();
+  bool first = true;
+  pc::Look pen;
+  for (const auto& row : grid.cells)
+    for (const Cell& cell : row) {
+      pc::Look look = pc::LookOf(cell.attribute, grid.palette, mode);
+      std::string parameters;
+      auto add = [&parameters](const std::string& p) { parameters += (parameters.empty() ? "" : ";") + p; };
+      if (mode != ColourMode::Monochrome) {
+        if (first || look.foreground != pen.foreground) add(ColourParameter(look.foreground, false, mode));
+        if (first || look.background != pen.background) add(ColourParameter(look.background, true, mode));
+      }
+      if (look.reverse != pen.reverse) add(look.reverse ? "7" : "27");
+      if (look.blink != pen.blink) add(look.blink ? "5" : "25");
+      if (!parameters.empty()) bytes += 3 + parameters.size();
+      bytes += pc::Cp437ToUtf8(cell.character).size();
+      pen = look;
+      first = false;
+    }
+  return static_cast<double>(bytes);
+}
+
+// Printed beside the bytes: the model minimum and the goal, at most 1 % above it.
 void FullRepaint(benchmark::State& state) {
   auto mode = static_cast<ColourMode>(state.range(0));
-  RenderChange(state, BusyScreen(0), BusyScreen(1), true, mode);
+  VideoMemory after = BusyScreen(1);
+  RenderChange(state, BusyScreen(0), after, true, mode);
+  state.counters["model_minimum"] = ModelMinimum(after, mode);
+  state.counters["goal_at_most"] = ModelMinimum(after, mode) * 1.01;
 }
 
 void OneCell(benchmark::State& state) {

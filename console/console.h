@@ -51,6 +51,11 @@ void PrintText(const std::string& text);
 void PrintLine(const std::string& text = "");
 // A number in the number style: NumberText and one blank behind it (" 500 ").
 void PrintNumber(float value);
+// A whole number of 0 to 9,999,999 written at a place as PrintNumber writes it
+// (" 12 "), the cursor left where PrintNumber leaves it. Cells that already show
+// the same character in the colours in force are not written again, so a
+// counter changes only in the digits that changed.
+void PrintCount(int row, int column, int value);
 // Column 81 is the place behind a row written to its end: CursorColumn gives it
 // there, and Locate takes it (nothing more is written on that row).
 void Locate(int row, int column);

@@ -8,11 +8,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.h"
@@ -66,10 +69,20 @@ struct OpenTextFile {
   std::string path;        // the file as named (for O: where the temporary file goes)
   std::string tempPath;    // O only
   bool writeFailed = false;
-  bool atEnd = false;      // a byte 26 or the physical end was read
+  // Input is read by blocks (a database file in one): `buffer` holds what was
+  // read and not yet used from `position` on, up to a byte 26 at most.
+  std::string buffer;
+  size_t position = 0;
+  size_t blockSize = 0;
+  bool allRead = false;    // a byte 26, the physical end or a read failure was met
 };
 
 std::map<int, OpenTextFile> openFiles;
+// The file the last lookup found, so a run of reads does not search the map for each item.
+int cachedNumber = 0;
+OpenTextFile* cachedFile = nullptr;
+
+void ForgetCachedFile() { cachedFile = nullptr; }
 
 std::string Upper(std::string text) {
   for (char& c : text) c = UpperCaseLetter(c);
@@ -88,18 +101,37 @@ bool IsRegularFile(const std::string& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-// The names of the regular files of a directory (empty: the current one), sorted
-// without regard to case.
-std::vector<std::string> DirectoryFiles(const std::string& directory) {
-  std::vector<std::string> names;
+// Calls `visit` with the name of each entry of a directory (empty: the current
+// one) in the directory's own order, the hidden ones (our own temporary files
+// among them) left out. No entry is looked at beyond its name.
+template <class Visit>
+void ForEachEntry(const std::string& directory, Visit&& visit) {
   DIR* dir = ::opendir(directory.empty() ? "." : directory.c_str());
-  if (!dir) return names;
+  if (!dir) return;
   while (dirent* entry = ::readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name.empty() || name[0] == '.') continue;  // also our own temporary files
-    if (IsRegularFile(directory + name)) names.push_back(name);
+    if (entry->d_name[0] == '\0' || entry->d_name[0] == '.') continue;
+    visit(std::string_view(entry->d_name));
   }
   ::closedir(dir);
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (UpperCaseLetter(a[i]) != UpperCaseLetter(b[i])) return false;
+  return true;
+}
+
+bool MatchesPattern(const std::string& name, const std::string& pattern);
+
+// The names of the regular files of a directory that match a pattern, sorted
+// without regard to case. Only the names that match are looked at on the disk.
+std::vector<std::string> DirectoryFiles(const std::string& directory, const std::string& pattern) {
+  std::vector<std::string> names;
+  ForEachEntry(directory, [&](std::string_view entry) {
+    std::string name(entry);
+    if (MatchesPattern(name, pattern) && IsRegularFile(directory + name)) names.push_back(std::move(name));
+  });
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return Upper(a) < Upper(b); });
   return names;
@@ -108,6 +140,15 @@ std::vector<std::string> DirectoryFiles(const std::string& directory) {
 // A wildcard match as the directory search does it: * any run, ? one character,
 // letters without regard to case.
 bool MatchesPattern(const std::string& name, const std::string& pattern) {
+  // What follows the last * must end the name: most names of a large directory
+  // fail here, at the cost of a few letters.
+  std::size_t star = pattern.rfind('*');
+  std::size_t tail = star == std::string::npos ? pattern.size() : pattern.size() - star - 1;
+  if (star == std::string::npos ? name.size() != tail : name.size() < tail) return false;
+  for (std::size_t k = 1; k <= tail; ++k) {
+    char wanted = pattern[pattern.size() - k];
+    if (wanted != '?' && UpperCaseLetter(wanted) != UpperCaseLetter(name[name.size() - k])) return false;
+  }
   std::string n = Upper(name), p = Upper(pattern);
   std::size_t i = 0, j = 0, starAt = std::string::npos, resumeAt = 0;
   while (i < n.size()) {
@@ -199,8 +240,12 @@ void DropOpenFile(OpenTextFile& file) {
 }
 
 OpenTextFile* FileOfNumber(int number) {
+  if (cachedFile && cachedNumber == number) return cachedFile;
   auto it = openFiles.find(number);
-  return it == openFiles.end() ? nullptr : &it->second;
+  if (it == openFiles.end()) return nullptr;
+  cachedNumber = number;
+  cachedFile = &it->second;
+  return cachedFile;
 }
 
 // The file open under the number for the mode group (reading or writing), or
@@ -218,27 +263,63 @@ OpenTextFile* FileFor(int number, bool forReading) {
   return file;
 }
 
-// The next byte of an input file, or EOF at its end (a byte 26 ends it too).
-int NextByte(OpenTextFile& file) {
-  if (file.atEnd) return EOF;
-  int c = std::getc(file.stream);
-  if (c == EOF || c == 26) {
-    if (c == EOF && std::ferror(file.stream)) TrapErrno();
-    file.atEnd = true;
-    return EOF;
+// Reads the next block of an input file behind what is left unused. A byte 26
+// ends the file: nothing after it is kept or read. False when nothing more came.
+bool ReadBlock(OpenTextFile& file) {
+  if (file.allRead) return false;
+  file.buffer.erase(0, file.position);
+  file.position = 0;
+  size_t kept = file.buffer.size();
+  file.buffer.resize(kept + file.blockSize);
+  size_t got = std::fread(file.buffer.data() + kept, 1, file.blockSize, file.stream);
+  file.buffer.resize(kept + got);
+  if (got < file.blockSize) {
+    file.allRead = true;
+    if (std::ferror(file.stream)) TrapErrno();
   }
-  return c;
+  if (const void* end = std::memchr(file.buffer.data() + kept, 26, got)) {
+    file.buffer.resize(static_cast<const char*>(end) - file.buffer.data());
+    file.allRead = true;
+  }
+  return got > 0 && file.buffer.size() > kept;
 }
 
-int PeekByte(OpenTextFile& file) {
-  int c = NextByte(file);
-  if (c != EOF) std::ungetc(c, file.stream);
-  return c;
+bool HasByte(OpenTextFile& file) { return file.position < file.buffer.size() || ReadBlock(file); }
+
+// The next byte of an input file, or EOF at its end (a byte 26 ends it too).
+int NextByte(OpenTextFile& file) {
+  if (!HasByte(file)) return EOF;
+  return static_cast<unsigned char>(file.buffer[file.position++]);
+}
+
+// The bytes that end an item or a line.
+enum Stops : uint8_t { kLineEnd = 1, kComma = 2, kQuote = 4 };
+constexpr std::array<uint8_t, 256> kStops = [] {
+  std::array<uint8_t, 256> stops{};
+  stops['\r'] = stops['\n'] = kLineEnd;
+  stops[','] = kComma;
+  stops['"'] = kQuote;
+  return stops;
+}();
+
+// Appends to `text` the bytes up to the first of the stops (not taken) or the
+// end of the file; returns the stop byte, or EOF.
+int TakeUntil(OpenTextFile& file, uint8_t stops, std::string& text) {
+  while (HasByte(file)) {
+    const char* begin = file.buffer.data() + file.position;
+    const char* end = file.buffer.data() + file.buffer.size();
+    const char* p = begin;
+    while (p < end && !(kStops[static_cast<unsigned char>(*p)] & stops)) ++p;
+    text.append(begin, p);
+    file.position += p - begin;
+    if (p < end) return static_cast<unsigned char>(*p);
+  }
+  return EOF;
 }
 
 // After a CR, a following LF belongs to the same line end.
 void SkipLineFeed(OpenTextFile& file) {
-  if (PeekByte(file) == '\n') NextByte(file);
+  if (HasByte(file) && file.buffer[file.position] == '\n') ++file.position;
 }
 
 bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
@@ -261,11 +342,18 @@ void SkipToItemEnd(OpenTextFile& file) {
 std::string FindFileName(const std::string& name) {
   if (name.empty()) return "";
   if (IsRegularFile(name)) return name;
-  auto [directory, base] = SplitPath(name);
-  std::string wanted = Upper(base);
-  for (const std::string& entry : DirectoryFiles(directory))
-    if (Upper(entry) == wanted) return directory + entry;
-  return "";
+  // Missing as written: the directory is read once, and only names that match
+  // are looked at on the disk. Of several, the first in byte order.
+  const auto parts = SplitPath(name);
+  const std::string& directory = parts.first;
+  const std::string& base = parts.second;
+  std::string found;
+  ForEachEntry(directory, [&](std::string_view entry) {
+    if (SameIgnoringCase(entry, base) && (found.empty() || entry < found) &&
+        IsRegularFile(directory + std::string(entry)))
+      found = entry;
+  });
+  return found.empty() ? "" : directory + found;
 }
 
 long long FileSize(const std::string& name) {
@@ -305,6 +393,10 @@ int OpenFile(const std::string& name, int number, const std::string& mode) {
       return ioOk;
     }
     file.stream = std::fopen(file.path.c_str(), "rb");
+    // A database file is read in one block; a larger file in blocks of its limit.
+    struct stat info {};
+    long long size = file.stream && ::fstat(::fileno(file.stream), &info) == 0 ? info.st_size : 0;
+    file.blockSize = static_cast<size_t>(std::clamp(size + 1, 4096LL, 8LL << 20));
   } else if (letter == 'A') {
     file.stream = std::fopen(file.path.c_str(), "ab");
   } else if (!PrepareReplacement(file) || !OpenTemporary(file)) {
@@ -314,7 +406,8 @@ int OpenFile(const std::string& name, int number, const std::string& mode) {
     TrapErrno();
     return ioOk;
   }
-  openFiles[number] = file;
+  ForgetCachedFile();
+  openFiles[number] = std::move(file);
   return ioOk;
 }
 
@@ -346,13 +439,17 @@ std::string ReadItem(int number) {
   if (c == '"') {
     // A quoted item runs to its closing quote (at most to the line end); what
     // follows the quote up to the comma or line end is dropped.
-    for (c = NextByte(*file); c != EOF && c != '"' && !IsLineEnd(c); c = NextByte(*file))
-      item += static_cast<char>(c);
+    c = TakeUntil(*file, kQuote | kLineEnd, item);
+    if (c != EOF) ++file->position;
     if (c == '"') SkipToItemEnd(*file);
     else if (c == '\r') SkipLineFeed(*file);
     return item;
   }
-  for (; c != EOF && c != ',' && !IsLineEnd(c); c = NextByte(*file)) item += static_cast<char>(c);
+  if (c != ',' && !IsLineEnd(c)) {
+    item += static_cast<char>(c);
+    c = TakeUntil(*file, kComma | kLineEnd, item);
+    if (c != EOF) ++file->position;
+  }
   if (c == '\r') SkipLineFeed(*file);
   while (!item.empty() && item.back() == ' ') item.pop_back();
   return item;
@@ -363,7 +460,11 @@ std::string ReadLine(int number) {
   OpenTextFile* file = StartRead(number, false, c);
   if (!file) return kEndOfFile;
   std::string line;
-  for (; c != EOF && !IsLineEnd(c); c = NextByte(*file)) line += static_cast<char>(c);
+  if (!IsLineEnd(c)) {
+    line += static_cast<char>(c);
+    c = TakeUntil(*file, kLineEnd, line);
+    if (c != EOF) ++file->position;
+  }
   if (c == '\r') SkipLineFeed(*file);
   return line;
 }
@@ -397,7 +498,8 @@ void CloseFile(int number) {
   ioOk = -1;
   OpenTextFile* file = FileOfNumber(number);
   if (!file) return;
-  OpenTextFile closing = *file;
+  OpenTextFile closing = std::move(*file);
+  ForgetCachedFile();
   openFiles.erase(number);
   bool alreadyTrapped = false;
   if (!CloseOpenFile(closing, alreadyTrapped)) {
@@ -412,6 +514,7 @@ void AbandonFile(int number) {
   auto it = openFiles.find(number);
   if (it == openFiles.end()) return;
   DropOpenFile(it->second);
+  ForgetCachedFile();
   openFiles.erase(it);
 }
 
@@ -429,9 +532,7 @@ void ListFiles(const std::string& pattern) {
   ioOk = -1;
   constexpr int kColumnWidth = 16;
   auto [directory, namePattern] = SplitPath(pattern);
-  std::vector<std::string> names;
-  for (const std::string& name : DirectoryFiles(directory))
-    if (MatchesPattern(name, namePattern)) names.push_back(name);
+  std::vector<std::string> names = DirectoryFiles(directory, namePattern);
   if (names.empty()) {
     PrintLine("No files found");
     return;
@@ -458,5 +559,6 @@ void ResetFileState() {
   // Files left open by an interrupted scenario are dropped; whole-file output
   // that was never closed leaves the old file as it was.
   for (auto& [number, file] : openFiles) DropOpenFile(file);
+  ForgetCachedFile();
   openFiles.clear();
 }

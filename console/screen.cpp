@@ -2,6 +2,7 @@
 // the current colours, the clearing routines, the highlights, and a row saved
 // and put back.
 #include <algorithm>
+#include <charconv>
 
 #include "console/console.h"
 #include "console/console_parts.h"
@@ -107,6 +108,25 @@ void PrintLine(const std::string& text) {
 }
 
 void PrintNumber(float value) { PrintText(NumberText(value) + " "); }
+
+void PrintCount(int row, int column, int value) {
+  Locate(row, column);
+  if (value < 0 || value > 9999999) {
+    PrintNumber(static_cast<float>(value));
+    return;
+  }
+  char text[12] = {' '};
+  char* end = std::to_chars(text + 1, text + sizeof text - 1, value).ptr;
+  *end++ = ' ';
+  int length = static_cast<int>(end - text);
+  const auto& v = video();
+  int same = 0;
+  while (same + 1 < length && v.cursorColumn + same < pc::kColumns - 1 &&
+         v.cells[v.cursorRow][v.cursorColumn + same] == pc::Cell{static_cast<uint8_t>(text[same]), writeAttribute})
+    ++same;
+  Locate(row, column + same);
+  WriteCells(std::string(text + same, end), writeAttribute);
+}
 
 void Locate(int row, int column) {
   if (row < 1) row = 1;

@@ -33,7 +33,7 @@ int main() {
   pc::SetTerminationHook(SaveWorkOnTermination);
   int status = 0;
   try {
-    StartUp();
+    status = StartUp();
   } catch (const ProgramEnded& end) {
     status = end.status;
   }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "browse/sort.h"
@@ -18,7 +19,7 @@
 namespace {
 
 constexpr int kDatabaseFile = 1;
-constexpr char kEndOfFile[] = "\x1a";
+constexpr std::string_view kEndOfFile = "\x1a";  // as the readers return it
 constexpr char kFormatError[] = "File format error in .DAR file";
 constexpr char kTooManyRecords[] = "Too many records for DARV tables";
 constexpr char kNoMemory[] = "Not enough memory to read this file";
@@ -29,10 +30,7 @@ constexpr char kNoMemory[] = "Not enough memory to read this file";
 constexpr long long kLargestDatabaseFile = 8LL << 20;
 
 // The progress number on the message line while records are read or written.
-void ShowProgress(int number) {
-  Locate(2, 15);
-  PrintNumber(static_cast<float>(number));
-}
+void ShowProgress(int number) { PrintCount(2, 15, number); }
 
 // A text as one quoted line. A double quote cannot be stored inside the quotes
 // (the reader would end the item there and every later cell would shift), so

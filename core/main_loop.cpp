@@ -51,12 +51,13 @@ void RunProgram() {
 
 }  // namespace
 
-[[noreturn]] void ShowSeriousError(int errorCode) { SeriousErrorScreen(errorCode, errorLocation); }
+void ShowSeriousError(int errorCode) { SeriousErrorScreen(errorCode, errorLocation); }
 
-[[noreturn]] void StartUp() {
+int StartUp() {
   InstallCrashHandlers();
+  // Both the normal run and a serious error end in the quit sequence and return here.
   RunGuarded(RunProgram, ShowSeriousError);
-  QuitProgram();  // not reached: RunProgram ends by QuitProgram
+  return 0;
 }
 
 void MainLoop() {
@@ -112,7 +113,7 @@ void ShowAbout() {
   PrintLine();
 }
 
-[[noreturn]] void QuitProgram() {
+void QuitProgram() {
   if (dataChanged == 1) AskSaveChanges();
   ClearMenuBar();
   ShowTitle("");
@@ -121,10 +122,9 @@ void ShowAbout() {
   PrintText("        ... D A R V ...        ");
   Locate(8, 1);
   RestoreConsole();
-  throw ProgramEnded{0};
 }
 
-[[noreturn]] void SeriousErrorScreen(int errorCode, int location) {
+void SeriousErrorScreen(int errorCode, int location) {
   // It runs outside the crash guard: a crash here ends the program at once, and
   // a second failure ends it too.
   try {

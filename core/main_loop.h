@@ -5,22 +5,25 @@
 
 #include "console/pc/pc.h"
 
-// Thrown by QuitProgram to end the program: main() catches it, puts the
-// terminal back and returns the status. Tests catch it to see the program end.
+// Thrown when the serious-error screen itself fails: the program ends at once
+// with status 1. main() catches it, puts the terminal back and returns the status.
 struct ProgramEnded : pc::RunEnded {
   explicit ProgramEnded(int endStatus = 0) : status(endStatus) {}
   int status;
 };
 
-// The program entry: start-up sequence, main loop, quit sequence. Ends by ProgramEnded.
-[[noreturn]] void StartUp();
+// The program entry: start-up sequence, main loop, quit sequence. Returns the
+// program's exit status once the quit sequence is done.
+int StartUp();
 // The main menu loop until Q (returns; StartUp then runs QuitProgram).
 void MainLoop();
 void ShowAbout();
-[[noreturn]] void QuitProgram();
+// The quit sequence: the question about unsaved changes, the closing screen, the
+// console put back. Returns; the program ends when StartUp returns.
+void QuitProgram();
 // Shows the serious-error screen for an unexpected failure, then quits. The
 // error codes are the crash guard's (console/crash_guard.h).
-[[noreturn]] void SeriousErrorScreen(int errorCode, int location);
+void SeriousErrorScreen(int errorCode, int location);
 // The serious-error screen at the main menu place of the command running now:
 // the error screen darv hands to RunGuarded.
-[[noreturn]] void ShowSeriousError(int errorCode);
+void ShowSeriousError(int errorCode);

@@ -233,7 +233,7 @@ void PrepareRestoreBytes() {
 
 class TerminalMachine : public Machine {
  public:
-  explicit TerminalMachine(ColourMode mode) : presenter_(mode) {
+  TerminalMachine(ColourMode mode, TerminalAbilities abilities) : presenter_(mode, abilities) {
     QuerySize();
     decoder_.SetEscapeDelay(EscapeDelayFrom(std::getenv("ESCDELAY")));
   }
@@ -493,7 +493,8 @@ bool StartTerminal() {
   ColourMode mode = ColourModeFor(std::getenv("NO_COLOR"), std::getenv("COLORTERM"), std::getenv("TERM"));
   mouseReporting = ReportsXtermMouse(std::getenv("TERM"));
   PrepareRestoreBytes();
-  auto machine = std::make_unique<TerminalMachine>(mode);
+  TerminalAbilities abilities = AbilitiesFor(std::getenv("TERM"), std::getenv("TMUX"), std::getenv("XTERM_VERSION"));
+  auto machine = std::make_unique<TerminalMachine>(mode, abilities);
   TerminalMachine* made = machine.get();
   SetMachine(std::move(machine));
   // After the machine slot exists, so the restore at exit runs before the slot goes.

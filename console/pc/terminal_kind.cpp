@@ -22,6 +22,14 @@ ColourMode ColourModeFor(const char* noColor, const char* colorTerm, const char*
   return ColourMode::Ansi16;
 }
 
+TerminalAbilities AbilitiesFor(const char* term, const char* tmux, const char* xtermVersion) {
+  std::string_view name = term ? term : "";
+  TerminalAbilities abilities;
+  abilities.erasesWithBackground = name.starts_with("xterm") || name.starts_with("tmux") || name == "linux";
+  abilities.repeats = (tmux && *tmux) || (xtermVersion && *xtermVersion);
+  return abilities;
+}
+
 bool ReportsXtermMouse(const char* term) {
   std::string_view name = term ? term : "";
   if (name == "st" || name.starts_with("st-")) return true;

@@ -12,6 +12,14 @@ namespace pc {
 // Any argument may be null (variable not set).
 ColourMode ColourModeFor(const char* noColor, const char* colorTerm, const char* term);
 
+// What the presenter may use beyond plain characters. Erases (EL, ECH, ED) on
+// the terminal types known to fill them with the background colour in force:
+// xterm*, tmux* and linux (screen* erases in its default colour). REP only
+// where it is known to be there: inside tmux (TMUX set) or in xterm itself
+// (XTERM_VERSION set), since many terminals that call themselves xterm lack it.
+// Any argument may be null (variable not set).
+TerminalAbilities AbilitiesFor(const char* term, const char* tmux, const char* xtermVersion);
+
 // True for the terminal types known to speak xterm mouse reporting.
 bool ReportsXtermMouse(const char* term);
 

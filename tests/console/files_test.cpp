@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -75,6 +76,36 @@ TEST(Readers, TakeCrLfAndLfStopAtByte26AndKeepCodePage437Bytes) {
   };
   for (const Case& c : cases) EXPECT_EQ(ReadAll(c.bytes, ReadLine), c.lines) << c.bytes;
   EXPECT_EQ(ReadAll("\"x\"\n\x1a\"y\"\n", ReadItem), Items{"x"});
+}
+
+// Files larger than one block of reading (8 MiB): items and line ends that
+// straddle the end of a block read as any other, whichever byte lands there.
+TEST(Readers, ItemsAcrossTheEndOfABlockReadWhole) {
+  StartConsoleTest();
+  EnterScratchDirectory();
+  constexpr int kLines = 760000;  // of 12 bytes: past 8 MiB
+  for (int lead : {0, 10, 11}) {
+    std::string bytes(lead, 'x');
+    if (lead) bytes += "\r\n";
+    char line[16];
+    for (int i = 0; i < kLines; ++i) {
+      std::snprintf(line, sizeof line, "\"L%07d\"\r\n", i);
+      bytes += line;
+    }
+    WriteFileBytes("BIG.TXT", bytes);
+    ASSERT_EQ(OpenFile("BIG.TXT", 3, "I"), -1);
+    if (lead) {
+      EXPECT_EQ(ReadItem(3), std::string(lead, 'x'));
+    }
+    int wrong = 0;
+    for (int i = 0; i < kLines; ++i) {
+      std::snprintf(line, sizeof line, "L%07d", i);
+      if (ReadItem(3) != line) ++wrong;
+    }
+    EXPECT_EQ(wrong, 0) << lead;
+    EXPECT_EQ(ReadItem(3), "\x1a");
+    CloseFile(3);
+  }
 }
 
 TEST(FileRoutines, WriteAndReadBackWithCrLf) {
@@ -228,6 +259,12 @@ TEST(FileRoutines, NamesMatchWithoutRegardToCaseAndAnExactMatchWins) {
   std::filesystem::create_directory("sub");
   WriteFileBytes("sub/Vel.Cfg", "x");
   EXPECT_EQ(FindFileName("sub/VEL.CFG"), "sub/Vel.Cfg");
+  // Neither written as asked: of the two, the first in byte order.
+  WriteFileBytes("Cust.Prn", "x");
+  WriteFileBytes("cust.prn", "x");
+  EXPECT_EQ(FindFileName("CUST.PRN"), "Cust.Prn");
+  std::filesystem::remove("Cust.Prn");
+  std::filesystem::remove("cust.prn");
   std::filesystem::create_directory("DIR.DAR");
   EXPECT_EQ(FindFileName("dir.dar"), "") << "directories are not files";
 

@@ -34,6 +34,34 @@ TEST(Writing, EveryByteIsShownAsItsCharacter) {
   EXPECT_EQ(CursorColumn(), 5);
 }
 
+// A counter shows as PrintNumber shows it, whatever it followed, and leaves the
+// cursor where PrintNumber does; the cells that stay the same are not written.
+TEST(Writing, CountShowsAsPrintNumberAndRewritesOnlyWhatChanged) {
+  const std::pair<int, int> steps[] = {{0, 1}, {9, 10}, {99, 100}, {123, 124}, {1000, 7}, {500, 9999999}};
+  for (auto [before, after] : steps) {
+    StartConsoleTest();
+    for (int value : {before, after}) {
+      Locate(2, 15);
+      PrintNumber(static_cast<float>(value));
+    }
+    std::string expected = pc::RowText(2);
+    int expectedColumn = CursorColumn();
+    StartConsoleTest();
+    PrintCount(2, 15, before);
+    PrintCount(2, 15, after);
+    EXPECT_EQ(pc::RowText(2), expected) << before << " then " << after;
+    EXPECT_EQ(CursorColumn(), expectedColumn) << after;
+  }
+  // The same digits in other colours are written again.
+  StartConsoleTest();
+  PrintCount(2, 15, 42);
+  textColour = 14;
+  backColour = 1;
+  ApplyColours();
+  PrintCount(2, 15, 42);
+  for (int column = 15; column <= 18; ++column) EXPECT_EQ(pc::AttributeAt(2, column), 0x1E) << column;
+}
+
 TEST(Writing, NumbersHaveABlankForTheSignAndOneBehind) {
   StartConsoleTest();
   Locate(4, 1);

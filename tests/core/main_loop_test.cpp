@@ -33,14 +33,14 @@ bool WorkAreaBlank() {
   return true;
 }
 
-// Runs the action and reports whether it ended the program (with status 0).
+// Runs the action and reports whether it ended the program with status 0: it
+// returned by itself (the quit sequence done) before the key script ran out.
 bool EndsTheProgram(const std::function<void()>& action) {
   try {
-    RunUntilScriptEnds(action);
-  } catch (const ProgramEnded& end) {
-    return end.status == 0;
+    return RunUntilScriptEnds(action);
+  } catch (const ProgramEnded&) {
+    return false;
   }
-  return false;
 }
 
 void ExpectExitScreen() {
@@ -173,7 +173,7 @@ TEST(MainLoop, PrintOpensThePrintMenuAndComesBackCleared) {
 TEST(Quit, WithoutChangesEndsWithTheExitText) {
   pc::HeadlessMachine& machine = StartScreenTest();
   machine.Type("q");
-  EXPECT_TRUE(EndsTheProgram([] { StartUp(); }));
+  EXPECT_TRUE(EndsTheProgram([] { EXPECT_EQ(StartUp(), 0); }));
   ExpectExitScreen();
   EXPECT_EQ(CursorRow(), 9);  // below the cleared rows, where the shell goes on
 }
@@ -182,7 +182,7 @@ TEST(Quit, ByArrowsAndEnterToo) {
   pc::HeadlessMachine& machine = StartScreenTest();
   machine.Press(pc::bios::kLeft);
   machine.Press(pc::bios::kEnter);
-  EXPECT_TRUE(EndsTheProgram([] { StartUp(); }));
+  EXPECT_TRUE(EndsTheProgram([] { EXPECT_EQ(StartUp(), 0); }));
   ExpectExitScreen();
 }
 
@@ -311,7 +311,7 @@ void StartFailingTest(std::function<bool()> when, const std::string& keys) {
 
 TEST(SeriousError, AFailureUnderStartUpEndsInTheQuitSequence) {
   StartFailingTest([] { return true; }, "r");
-  EXPECT_TRUE(EndsTheProgram([] { StartUp(); }));
+  EXPECT_TRUE(EndsTheProgram([] { EXPECT_EQ(StartUp(), 0); }));
   ExpectExitScreen();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,8 +13,9 @@ namespace pc {
 namespace {
 
 // Just enough of a terminal to replay the presenter's output: UTF-8 text with
-// auto-wrap, CR, LF, CUP, CHA, ED 2, SGR (colours, 5, 7 and their resets) and
-// the cursor's visibility.
+// auto-wrap, CR, LF, BS, CUP, CHA, SGR (colours, 5, 7 and their resets), the
+// cursor's visibility, and the erases (ED, EL, ECH: blanks in the background
+// in force, as the terminals the presenter erases on do) and REP.
 class ReplayTerminal {
  public:
   ReplayTerminal(int columns, ColourMode mode) : columns_(columns), mode_(mode), cells_(kRows * columns) {}
@@ -25,8 +27,16 @@ class ReplayTerminal {
         i = ControlSequence(bytes, i);
       } else if (byte == '\r') {
         column_ = 0, pendingWrap_ = false, ++i;
+        lastPrinted_.reset();
       } else if (byte == '\n') {
+        // LF straight down (raw mode); its effect with a wrap pending varies.
+        EXPECT_FALSE(pendingWrap_) << "LF with the line wrap pending";
         ++row_, pendingWrap_ = false, ++i;
+        lastPrinted_.reset();
+      } else if (byte == '\b') {
+        EXPECT_FALSE(pendingWrap_) << "BS with the line wrap pending";
+        column_ = std::max(column_ - 1, 0), pendingWrap_ = false, ++i;
+        lastPrinted_.reset();
       } else {
         size_t length = byte < 0x80 ? 1 : byte < 0xE0 ? 2 : byte < 0xF0 ? 3 : 4;
         char32_t c = length == 1 ? byte : byte & (0x7F >> length);
@@ -57,6 +67,14 @@ class ReplayTerminal {
     cells_[row_ * columns_ + column_] = Shown{c, shows};
     if (column_ == columns_ - 1) pendingWrap_ = true;
     else ++column_;
+    lastPrinted_ = c;
+  }
+
+  // Blanks from one cell to another of the screen in the background in force;
+  // the presenter never erases under reverse video, which would not carry over.
+  void Erase(int from, int to) {
+    EXPECT_FALSE(look_.reverse) << "erase under reverse video";
+    for (int k = from; k < to; ++k) cells_[k] = Shown{U' ', Look{0, look_.background, false, false}};
   }
 
   size_t ControlSequence(const std::string& bytes, size_t i) {
@@ -77,7 +95,18 @@ class ReplayTerminal {
       start = semi + 1;
     }
     auto number = [&](size_t k, int otherwise) { return k < numbers.size() && numbers[k] ? numbers[k] : otherwise; };
+    if (final == 'b') {
+      // REP right after a character: that character again. Some terminals
+      // repeat only ASCII.
+      EXPECT_TRUE(lastPrinted_.has_value()) << "REP without a character before it";
+      EXPECT_LT(lastPrinted_.value_or(0), 0x80u) << "REP after a character of several bytes";
+      char32_t repeated = lastPrinted_.value_or(U'?');
+      for (int k = number(0, 1); k > 0; --k) Print(repeated);
+      return end + 1;
+    }
+    lastPrinted_.reset();
     pendingWrap_ = pendingWrap_ && final == 'm';
+    int here = row_ * columns_ + column_;
     if (isPrivate && (final == 'h' || final == 'l')) {
       if (number(0, 0) == 25) cursorVisible_ = final == 'h';
     } else if (final == 'H') {
@@ -85,8 +114,13 @@ class ReplayTerminal {
     } else if (final == 'G') {
       column_ = number(0, 1) - 1;
     } else if (final == 'J') {
-      EXPECT_EQ(number(0, 0), 2);
-      for (auto& cell : cells_) cell = Shown{U' ', look_};
+      EXPECT_TRUE(number(0, 0) == 0 || number(0, 0) == 2);
+      Erase(number(0, 0) == 2 ? 0 : here, kRows * columns_);
+    } else if (final == 'K') {
+      EXPECT_EQ(number(0, 0), 0);
+      Erase(here, (row_ + 1) * columns_);
+    } else if (final == 'X') {
+      Erase(here, std::min(here + number(0, 1), (row_ + 1) * columns_));
     } else if (final == 'm') {
       Sgr(numbers.empty() ? std::vector<int>{0} : numbers);
     } else {
@@ -122,15 +156,25 @@ class ReplayTerminal {
   std::vector<Shown> cells_;
   bool pendingWrap_ = false;
   Look look_;
+  std::optional<char32_t> lastPrinted_;
 };
+
+// What shows of a look: a blank shows neither its foreground nor its blinking.
+Look Visible(char32_t character, Look look) {
+  if (character == U' ') look.foreground = 0, look.blink = false;
+  return look;
+}
 
 // The replayed terminal shows exactly the grid: characters, looks and cursor.
 void ExpectShows(const ReplayTerminal& terminal, const VideoMemory& grid, ColourMode mode) {
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kColumns; ++c) {
       const Cell& cell = grid.cells[r][c];
-      ASSERT_EQ(terminal.At(r, c).character, Cp437ToUnicode(cell.character)) << "row " << r << " column " << c;
-      ASSERT_EQ(terminal.At(r, c).look, LookOf(cell.attribute, grid.palette, mode)) << "row " << r << " column " << c;
+      char32_t character = Cp437ToUnicode(cell.character);
+      ASSERT_EQ(terminal.At(r, c).character, character) << "row " << r << " column " << c;
+      ASSERT_EQ(Visible(character, terminal.At(r, c).look),
+                Visible(character, LookOf(cell.attribute, grid.palette, mode)))
+          << "row " << r << " column " << c;
     }
   EXPECT_EQ(terminal.cursorVisible_, grid.cursorVisible);
   if (grid.cursorVisible) {
@@ -146,23 +190,38 @@ VideoMemory StandardGrid() {
 }
 
 TEST(Presenter, RandomFramesReplayToTheGridInEveryModeAndWidth) {
+  const TerminalAbilities abilities[] = {{false, false}, {true, false}, {false, true}, {true, true}};
   for (ColourMode mode : {ColourMode::TrueColour, ColourMode::Ansi16, ColourMode::Monochrome}) {
     for (int columns : {80, 100}) {
-      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + " columns " + std::to_string(columns));
-      std::mt19937 random(columns + static_cast<int>(mode));
+     for (int kind = 0; kind < 4; ++kind) {
+      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)) + " columns " + std::to_string(columns) +
+                   " abilities " + std::to_string(kind));
+      std::mt19937 random(columns + static_cast<int>(mode) + 7 * kind);
       VideoMemory grid = StandardGrid();
-      Presenter presenter(mode);
+      Presenter presenter(mode, abilities[kind]);
       presenter.SetTerminalColumns(columns);
+      presenter.SetTerminalRows(kRows);
       ReplayTerminal terminal(columns, mode);
       for (int frame = 0; frame < 60; ++frame) {
-        // Runs of changed cells of a few looks, as screens change; now and then a palette change.
+        // Runs of changed cells of a few looks, as screens change: text, blanks
+        // (the erases) and one character repeated (REP); now and then a
+        // palette change, and a screen cleared from a row down.
         int runs = frame % 10 == 0 ? 400 : frame % 4 + 1;
         for (int k = 0; k < runs; ++k) {
-          int row = random() % kRows, column = random() % kColumns, length = random() % 12 + 1;
-          int kind = random() % 4;
-          uint8_t attribute = static_cast<uint8_t>(kind == 0 ? random() : kind == 1 ? 0x70 : 0x07);
-          for (int c = column; c < std::min(kColumns, column + length); ++c)
-            grid.cells[row][c] = Cell{static_cast<uint8_t>(random()), attribute};
+          int row = random() % kRows, column = random() % kColumns, length = random() % 30 + 1;
+          int look = random() % 4;
+          uint8_t attribute = static_cast<uint8_t>(look == 0 ? random() : look == 1 ? 0x70 : 0x07);
+          int text = random() % 3;
+          uint8_t repeated = static_cast<uint8_t>(random());
+          for (int c = column; c < std::min(kColumns, column + length); ++c) {
+            auto character = static_cast<uint8_t>(text == 0 ? random() : text == 1 ? ' ' : repeated);
+            grid.cells[row][c] = Cell{character, attribute};
+          }
+        }
+        if (frame % 9 == 5) {
+          uint8_t attribute = static_cast<uint8_t>(random() % 2 ? 0x07 : random());
+          for (int r = static_cast<int>(random() % kRows); r < kRows; ++r)
+            for (auto& cell : grid.cells[r]) cell = Cell{' ', attribute};
         }
         if (frame % 7 == 3) grid.palette[random() % 16] = static_cast<uint8_t>(random() % 64);
         grid.cursorVisible = frame % 3 != 0;
@@ -173,8 +232,9 @@ TEST(Presenter, RandomFramesReplayToTheGridInEveryModeAndWidth) {
         presenter.Render(grid, out);
         terminal.Feed(out);
         ExpectShows(terminal, grid, mode);
-        if (HasFatalFailure()) return;
+        if (HasFatalFailure() || HasFailure()) return;
       }
+     }
     }
   }
 }
@@ -353,6 +413,95 @@ TEST(Palette, MonochromeShowsOnlyNormalReverseAndBlink) {
   EXPECT_EQ(LookOf(0x70, palette, ColourMode::Monochrome), (Look{0, 0, false, true}));
   EXPECT_EQ(LookOf(0x60, palette, ColourMode::Monochrome), (Look{0, 0, false, true}));
   EXPECT_EQ(LookOf(0x87, palette, ColourMode::Monochrome), (Look{0, 0, true, false}));
+}
+
+}  // namespace
+}  // namespace pc
+
+namespace pc {
+namespace {
+
+// The bytes that bring a terminal of the given size and abilities from `before` to `after`.
+std::string Change(const VideoMemory& before, const VideoMemory& after, TerminalAbilities abilities,
+                   int columns = kColumns, int rows = kRows, ColourMode mode = ColourMode::Ansi16) {
+  Presenter presenter(mode, abilities);
+  presenter.SetTerminalColumns(columns);
+  presenter.SetTerminalRows(rows);
+  std::string out;
+  presenter.Render(before, out);
+  out.clear();
+  presenter.Render(after, out);
+  return out;
+}
+
+void Write(VideoMemory& grid, int row, int column, const std::string& text, uint8_t attribute) {
+  for (unsigned char c : text) grid.cells[row][column++] = Cell{c, attribute};
+}
+
+TEST(Presenter, BlankRunsAreErasedOnlyWhereTheTerminalErasesWithItsBackground) {
+  constexpr TerminalAbilities kErases{true, false};
+  VideoMemory before = StandardGrid();
+  before.cursorVisible = false;
+  for (int r = 3; r < kRows; ++r) Write(before, r, 0, std::string(kColumns, 'x'), 0x1E);
+  VideoMemory after = before;
+  Write(after, 3, 4, std::string(20, ' '), 0x1E);       // inside the row, same look: ECH
+  // From row 5, column 11 to the end all blank in another background: ED after it.
+  Write(after, 4, 10, std::string(70, ' '), 0x07);
+  for (int r = 5; r < kRows; ++r) Write(after, r, 0, std::string(kColumns, ' '), 0x07);
+  struct Case {
+    const char* what;
+    TerminalAbilities abilities;
+    int columns, rows;
+    std::string expected;
+  } cases[] = {
+      {"80 x 25", kErases, 80, 25, "\x1b[4;5H\x1b[20X\n\x1b[11G\x1b[37;40m\x1b[J"},
+      // Wider or taller than the grid: nothing beside it may change colour, so
+      // no erase runs to the end of a row or the screen.
+      {"100 x 25", kErases, 100, 25, "\x1b[4;5H\x1b[20X\n\x1b[11G\x1b[37;40m\x1b[70X\r\n\x1b[80X"},
+      {"80 x 30", kErases, 80, 30, "\x1b[4;5H\x1b[20X\n\x1b[11G\x1b[37;40m\x1b[K\r\n\x1b[K"},
+  };
+  for (const auto& c : cases) {
+    std::string out = Change(before, after, c.abilities, c.columns, c.rows);
+    EXPECT_EQ(out.substr(0, c.expected.size()), c.expected) << c.what;
+    ReplayTerminal terminal(c.columns, ColourMode::Ansi16);
+    Presenter presenter(ColourMode::Ansi16, c.abilities);
+    presenter.SetTerminalColumns(c.columns);
+    presenter.SetTerminalRows(c.rows);
+    for (const VideoMemory* grid : {&before, &after}) {
+      std::string bytes;
+      presenter.Render(*grid, bytes);
+      terminal.Feed(bytes);
+    }
+    ExpectShows(terminal, after, ColourMode::Ansi16);
+  }
+  // Not known to erase with its background: the blanks are written.
+  std::string written = Change(before, after, TerminalAbilities{});
+  EXPECT_EQ(written.find("\x1b[K"), std::string::npos);
+  EXPECT_EQ(written.find("X"), std::string::npos);
+  EXPECT_NE(written.find(std::string(20, ' ')), std::string::npos);
+}
+
+TEST(Presenter, ReverseBlanksInMonochromeAreWrittenNotErased) {
+  VideoMemory before = StandardGrid();
+  before.cursorVisible = false;
+  VideoMemory after = before;
+  Write(after, 0, 0, std::string(kColumns, ' '), 0x70);
+  std::string out = Change(before, after, TerminalAbilities{true, false}, kColumns, kRows, ColourMode::Monochrome);
+  EXPECT_EQ(out, "\x1b[H\x1b[7m" + std::string(kColumns, ' '));
+}
+
+TEST(Presenter, RepeatedCharactersGoAsRepOnlyWhereKnown) {
+  VideoMemory before = StandardGrid();
+  before.cursorVisible = false;
+  VideoMemory after = before;
+  // Only ASCII: the box drawing at the end is written out.
+  Write(after, 2, 0, "=" + std::string(77, '-') + "\xC4\xC4", 0x07);
+  Write(after, 3, 0, std::string(kColumns, '*'), 0x07);
+  EXPECT_EQ(Change(before, after, TerminalAbilities{false, true}), "\x1b[3H=-\x1b[76b──*\x1b[78b*");
+  Write(after, 4, 0, "aaaa", 0x07);  // too short to gain
+  EXPECT_EQ(Change(before, after, TerminalAbilities{false, true}), "\x1b[3H=-\x1b[76b──*\x1b[78b*aaaa");
+  EXPECT_EQ(Change(before, after, TerminalAbilities{}),
+            "\x1b[3H=" + std::string(77, '-') + "──" + std::string(kColumns, '*') + "aaaa");
 }
 
 }  // namespace

@@ -32,6 +32,31 @@ TEST(TerminalKind, ColourModeFromTheEnvironment) {
         << (c.noColor ? c.noColor : "-") << " " << (c.colorTerm ? c.colorTerm : "-") << " " << (c.term ? c.term : "-");
 }
 
+TEST(TerminalKind, ErasesAndRepeatsOnlyWhereKnown) {
+  struct Case {
+    const char* term;
+    const char* tmux;
+    const char* xtermVersion;
+    bool erases, repeats;
+  } cases[] = {
+      {"xterm-256color", nullptr, nullptr, true, false},  // many terminals call themselves xterm
+      {"xterm-256color", nullptr, "XTerm(390)", true, true},
+      {"tmux-256color", "/tmp/tmux-0/default,1,0", nullptr, true, true},
+      {"screen-256color", "/tmp/tmux-0/default,1,0", nullptr, false, true},  // screen erases in its default colour
+      {"screen", nullptr, nullptr, false, false},
+      {"linux", nullptr, nullptr, true, false},
+      {"linux-m", nullptr, nullptr, false, false},
+      {"vt100", nullptr, nullptr, false, false},
+      {"rxvt-unicode", "", "", false, false},  // empty counts as not set
+      {nullptr, nullptr, nullptr, false, false},
+  };
+  for (const auto& c : cases) {
+    TerminalAbilities abilities = AbilitiesFor(c.term, c.tmux, c.xtermVersion);
+    EXPECT_EQ(abilities.erasesWithBackground, c.erases) << (c.term ? c.term : "-");
+    EXPECT_EQ(abilities.repeats, c.repeats) << (c.term ? c.term : "-");
+  }
+}
+
 TEST(TerminalKind, MouseOnlyForXtermCompatibleTerminals) {
   for (const char* term : {"xterm", "xterm-256color", "screen-256color", "tmux-256color", "rxvt-unicode", "st-256color",
                            "alacritty", "kitty", "stterm-256color"})
