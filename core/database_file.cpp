@@ -32,14 +32,15 @@ constexpr long long kLargestDatabaseFile = 8LL << 20;
 // The progress number on the message line while records are read or written.
 void ShowProgress(int number) { PrintCount(2, 15, number); }
 
-// A text as one quoted line. A double quote cannot be stored inside the quotes
+// A text in quotes behind the output. A double quote cannot be stored inside the quotes
 // (the reader would end the item there and every later cell would shift), so
 // any that came in from an outside file is written as an apostrophe.
-std::string Quoted(const std::string& text) {
-  std::string line = "\"";
-  for (char c : text) line += (c == '"') ? '\'' : c;
-  line += '"';
-  return line;
+void AppendQuoted(std::string& out, const std::string& text) {
+  out += '"';
+  size_t from = out.size();
+  out += text;
+  for (size_t at = out.find('"', from); at != std::string::npos; at = out.find('"', at + 1)) out[at] = '\'';
+  out += '"';
 }
 
 // A count line: a whole number of 0 or more, else -1 (an empty line too).
@@ -143,22 +144,25 @@ void CommitStaged(StagedFile& file) {
 
 std::string DatabaseFileText(bool showProgress) {
   std::string text;
-  auto line = [&text](const std::string& content) {
-    text += content;
+  size_t size = 16;
+  for (int r = 0; r <= recordCount; ++r)
+    for (int f = 1; f <= fieldCount; ++f) size += recordData[r][f].size() + 4;
+  text.reserve(size + 64 * kMaxFields);
+  auto quotedLine = [&text](const std::string& content) {
+    AppendQuoted(text, content);
     text += "\r\n";
   };
-  line(std::to_string(recordCount));
-  line(std::to_string(fieldCount));
+  text += std::to_string(recordCount) + "\r\n" + std::to_string(fieldCount) + "\r\n";
   for (int f = 1; f <= fieldCount; ++f) {
     std::string name = recordData[0][f];
     // A name holding "!!" (only an outside file can bring one) is followed by
     // "!!" even without a formula, so it reads back as it was.
     if (!fieldFormula[f].empty() || name.find("!!") != std::string::npos) name += "!!" + fieldFormula[f];
-    line(Quoted(name));
+    quotedLine(name);
   }
   for (int r = 1; r <= recordCount; ++r) {
     if (showProgress) ShowProgress(r);
-    for (int f = 1; f <= fieldCount; ++f) line(Quoted(RecordCell(r, f)));
+    for (int f = 1; f <= fieldCount; ++f) quotedLine(RecordCell(r, f));
   }
   return text;
 }
