@@ -13,7 +13,7 @@ void ResetViewState() { viewRecord = 0; }
 namespace {
 
 // The step bar offers Previous and Next only where the range goes on.
-int StepMenuFor(int record) {
+MenuNumber StepMenuFor(int record) {
   if (firstRecord == lastRecord) return kStepOnlyMenu;
   if (record == firstRecord) return kStepFirstMenu;
   if (record == lastRecord) return kStepLastMenu;

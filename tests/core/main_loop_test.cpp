@@ -61,7 +61,7 @@ void StartWithData() {
 TEST(StartUp, ShowsTheIntroductionUnderTheMainMenu) {
   StartScreenTest();
   EXPECT_FALSE(RunUntilScriptEnds([] { StartUp(); }));
-  EXPECT_EQ(pc::RowText(1), "\xDA\xC4" + menuBar[0] + std::string(22, '\xC4') + "\xBF");
+  EXPECT_EQ(pc::RowText(1), "\xDA\xC4" + menuBar[kMainMenu] + std::string(22, '\xC4') + "\xBF");
   EXPECT_EQ(MessageText(), "... Filing functions - Load Create Save Merge etc.");
   EXPECT_EQ(pc::RowText(3), "\xC0" + std::string(78, '\xC4') + "\xD9");
   EXPECT_EQ(RowFrom(5, 33), "--- D A R V  ---");
@@ -86,7 +86,7 @@ TEST(MainLoop, RefusesTheDataCommandsWithoutData) {
     pc::HeadlessMachine& again = StartScreenTest();
     again.Type(std::string(choice) + "r");
     EXPECT_FALSE(RunUntilScriptEnds([] { StartUp(); }));
-    EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]) << choice;
+    EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[kMainMenu]) << choice;
     EXPECT_EQ(MessageText(), "... Filing functions - Load Create Save Merge etc.") << choice;
     EXPECT_EQ(again.beeps, 1) << choice;
   }
@@ -112,7 +112,7 @@ TEST(MainLoop, AboutShowsTheLimitsAndReturnsAtOnce) {
   for (int i = 0; i < 11; ++i) EXPECT_EQ(RowFrom(4 + i, 1), lines[i]) << "row " << 4 + i;
   EXPECT_EQ(RowFrom(15, 1), "");  // the introduction is gone
   EXPECT_EQ(RowFrom(18, 1), "");
-  EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]);  // back at the main menu
+  EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[kMainMenu]);  // back at the main menu
   EXPECT_EQ(shownTitle, "");
 }
 
@@ -126,7 +126,7 @@ TEST(MainLoop, SearchAndResortWithDataClearTheWorkArea) {
     EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
     EXPECT_TRUE(WorkAreaBlank()) << choice;
     EXPECT_EQ(machine.beeps, 0) << choice;
-    EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]) << choice;
+    EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[kMainMenu]) << choice;
   }
 }
 
@@ -203,7 +203,7 @@ TEST(Quit, AfterASaveDoesNotAsk) {
 namespace {
 
 void ThrowLogicError() { throw std::logic_error("unexpected"); }
-void ThrowOutOfRange() { ShowMenu(26); }
+void ThrowOutOfRange() { ShowMenu(kMenuCount); }  // one past the last menu
 void RaiseSegv() { raise(SIGSEGV); }
 void RaiseFpe() { raise(SIGFPE); }
 void RaiseBus() { raise(SIGBUS); }
@@ -307,7 +307,8 @@ TEST(SeriousError, AFailureUnderStartUpEndsInTheQuitSequence) {
 
 TEST(SeriousError, TellsWhichMainMenuCommandFailed) {
   // The keyboard fails inside the File menu, the first command of the main menu.
-  StartFailingTest([] { return pc::TextAt(1, 3, menuBar[1].size()) == menuBar[1]; }, "f");
+  StartFailingTest([] { return pc::TextAt(1, 3, menuBar[kFileMenu].size()) == menuBar[kFileMenu]; },
+                   "f");
   StartWithData();
   EXPECT_FALSE(RunUntilScriptEnds([] { RunGuarded(MainLoop, ShowSeriousError); }));
   EXPECT_EQ(RowFrom(7, 1), "ERROR #  51  has occurred at line # 1");

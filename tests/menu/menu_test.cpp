@@ -29,7 +29,7 @@ std::string BorderWithTitle(const std::string& title) {
 
 std::string RunMainMenu(pc::HeadlessMachine& machine, const std::string& keys) {
   machine.Type(keys);
-  return ShowMenu(0);
+  return ShowMenu(kMainMenu);
 }
 
 }  // namespace
@@ -64,7 +64,7 @@ TEST(RunMenu, ChoosesByLetterEnterAndArrows) {
   for (const Case& c : cases) {
     pc::HeadlessMachine& machine = StartScreenTest();
     for (pc::KeyStroke k : c.keys) machine.Press(k);
-    EXPECT_EQ(ShowMenu(0), c.result) << "case with result " << c.result;
+    EXPECT_EQ(ShowMenu(kMainMenu), c.result) << "case with result " << c.result;
     EXPECT_FALSE(machine.pendingInput()) << "case with result " << c.result;
   }
 }
@@ -73,28 +73,28 @@ TEST(RunMenu, UpOrDownOnTheFirstItemLeavesOnlyWhenAllowed) {
   pc::HeadlessMachine& machine = StartScreenTest();
   menuArrowExit = 1;
   machine.Press(pc::bios::kUp);
-  EXPECT_EQ(ShowMenu(5), std::string(1, key::kUp));
+  EXPECT_EQ(ShowMenu(kRecordMenu), std::string(1, key::kUp));
   EXPECT_EQ(menuArrowExit, 0);  // cleared on return
 
   menuArrowExit = 1;
   machine.Press(pc::bios::kDown);
-  EXPECT_EQ(ShowMenu(5), std::string(1, key::kDown));
+  EXPECT_EQ(ShowMenu(kRecordMenu), std::string(1, key::kDown));
 
   // On the second item the arrows do nothing even when allowed.
   menuArrowExit = 1;
   machine.Press(pc::bios::kRight);
   machine.Press(pc::bios::kUp);
   machine.Press(pc::bios::kEnter);
-  EXPECT_EQ(ShowMenu(5), "D");
+  EXPECT_EQ(ShowMenu(kRecordMenu), "D");
 }
 
 TEST(RunMenu, HighlightsTheCurrentItemInReverse) {
   pc::HeadlessMachine& machine = StartScreenTest();
   DrawMenuBox();
   machine.Press(pc::bios::kRight);
-  EXPECT_FALSE(RunUntilScriptEnds([] { ShowMenu(0); }));
+  EXPECT_FALSE(RunUntilScriptEnds([] { ShowMenu(kMainMenu); }));
   // " File  Edit ..." from column 3: " Edit " is in columns 9 to 14.
-  EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[0]);
+  EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[kMainMenu]);
   for (int column = 3; column <= 57; ++column) {
     uint8_t expected = column >= 9 && column <= 14 ? kReverse : kNormal;
     EXPECT_EQ(pc::AttributeAt(1, column), expected) << "column " << column;
@@ -107,16 +107,16 @@ TEST(RunMenu, HighlightsTheCurrentItemInReverse) {
 // a letter behind a hyphen ("Edit-Parameters", "Alignment-Pattern") is not an item.
 TEST(RunMenu, HighlightsTheItemThatBeginsWithTheKeyLetter) {
   struct Case {
-    int menu;
+    MenuNumber menu;
     int rights;
     std::string item;
   };
   const Case cases[] = {
-      {14, 2, " Print "},
-      {15, 3, " Print-Labels "},
-      {15, 1, " Alignment-Pattern "},
-      {7, 1, " No "},
-      {13, 1, " Summary "},
+      {kPrintMenu, 2, " Print "},
+      {kLabelsMenu, 3, " Print-Labels "},
+      {kLabelsMenu, 1, " Alignment-Pattern "},
+      {kSaveChangesMenu, 1, " No "},
+      {kBudgetMenu, 1, " Summary "},
   };
   for (const Case& c : cases) {
     pc::HeadlessMachine& machine = StartScreenTest();
@@ -135,23 +135,23 @@ TEST(RunMenu, HighlightsTheItemThatBeginsWithTheKeyLetter) {
 TEST(RunMenu, ShowsTheHelpLineOfTheHighlightedItem) {
   pc::HeadlessMachine& machine = StartScreenTest();
   DrawMenuBox();
-  EXPECT_FALSE(RunUntilScriptEnds([] { ShowMenu(0); }));
+  EXPECT_FALSE(RunUntilScriptEnds([] { ShowMenu(kMainMenu); }));
   EXPECT_EQ(HelpText(), "... Filing functions - Load Create Save Merge etc.");
   EXPECT_EQ(pc::TextAt(2, 1, 9), "\xB3        ");
 
   machine.Press(pc::bios::kLeft);
-  EXPECT_FALSE(RunUntilScriptEnds([] { ShowMenu(0); }));
+  EXPECT_FALSE(RunUntilScriptEnds([] { ShowMenu(kMainMenu); }));
   EXPECT_EQ(HelpText(), "... Exit from DARV program");
 
   machine.Press(pc::bios::kLeft);
-  EXPECT_FALSE(RunUntilScriptEnds([] { ShowMenu(1); }));
+  EXPECT_FALSE(RunUntilScriptEnds([] { ShowMenu(kFileMenu); }));
   EXPECT_EQ(HelpText(), "... " + std::string("Return to the DARV main menu"));
   EXPECT_EQ(pc::TextAt(2, 80, 1), "\xB3");
 
   // A menu without help leaves the message line alone.
   ShowMessage("Loading...");
   machine.Press(pc::bios::kRight);
-  EXPECT_FALSE(RunUntilScriptEnds([] { ShowMenu(7); }));
+  EXPECT_FALSE(RunUntilScriptEnds([] { ShowMenu(kSaveChangesMenu); }));
   EXPECT_EQ(pc::TextAt(2, 4, 10), "Loading...");
 
   // Leaving a menu clears the message line and leaves the cursor at its start.
@@ -165,19 +165,19 @@ TEST(RunMenu, AShorterBarRedrawsTheBorderBehindItOnlyWhenTheMenuChanges) {
   pc::HeadlessMachine& machine = StartScreenTest();
   DrawMenuBox();
   machine.Type("q");
-  ShowMenu(15);  // the longest bar
+  ShowMenu(kLabelsMenu);  // the longest bar
   machine.Type("o");
-  ShowMenu(6);
+  ShowMenu(kOkayMenu);
   EXPECT_EQ(pc::RowText(1), "\xDA\xC4 Okay " + std::string(71, '\xC4') + "\xBF");
 
   // The same menu again leaves the rest of the border as it is; another one redraws it.
   Locate(1, 70);
   PrintText("X");
   machine.Type("o");
-  ShowMenu(6);
+  ShowMenu(kOkayMenu);
   EXPECT_EQ(pc::TextAt(1, 70, 1), "X");
   machine.Type("y");
-  ShowMenu(7);
+  ShowMenu(kSaveChangesMenu);
   EXPECT_EQ(pc::TextAt(1, 51, 30), std::string(29, '\xC4') + "\xBF");
 }
 
@@ -266,8 +266,10 @@ TEST(MenuTables, EveryKeyNamesAnItemOfItsBarAndHasItsHelpLine) {
       EXPECT_EQ(lines, menuKeys[menu].size()) << "menu " << menu;
     }
   }
-  EXPECT_EQ(menuHelp[24] + "Use a formula to compute the field entry", menuHelp[23]);
-  for (int menu : {1, 2, 3, 4, 5, 8, 14, 15}) {
+  EXPECT_EQ(menuHelp[kFillNoFormulaMenu] + "Use a formula to compute the field entry",
+            menuHelp[kFillMenu]);
+  for (int menu : {kFileMenu, kEditMenu, kRangeMenu, kSearchMenu, kRecordMenu, kChangeDataMenu,
+                   kPrintMenu, kLabelsMenu}) {
     const std::string back = "\\Return to the DARV main menu";
     EXPECT_EQ(menuHelp[menu].substr(menuHelp[menu].size() - back.size()), back) << menu;
   }
