@@ -206,8 +206,9 @@ bool OpenPrinterPath(const std::string& path) {
 // A printer command with a pipe into its input; its output goes into a second
 // pipe, so it never writes over the screen and a failure can be told.
 // A command that ends before it has read everything makes the write fail (and
-// be told): the terminal machine ignores SIGPIPE for the whole run.
+// be told); it must never end the program, on any machine.
 bool StartPrinterCommand(const std::vector<std::string>& arguments) {
+  std::signal(SIGPIPE, SIG_IGN);
   int input[2], output[2];
   if (pipe2(input, O_CLOEXEC) != 0) {
     Fail(std::string("LPT1: ") + std::strerror(errno));
