@@ -12,7 +12,7 @@
 #include "core/program_reset.h"
 #include "core/state.h"
 #include "edit/record_commands.h"
-#include "fuzz/scratch_directory.h"
+#include "fuzz/fuzz_support.h"
 #include "report/labels.h"
 #include "report/print_parameters.h"
 
@@ -20,9 +20,6 @@ namespace {
 
 constexpr char kPrinterFile[] = "printer.out";
 
-void Require(bool condition) {
-  if (!condition) __builtin_trap();
-}
 
 std::string FileBytes(const char* path) {
   std::ifstream in(path, std::ios::binary);
