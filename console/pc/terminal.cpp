@@ -474,6 +474,11 @@ void TerminalMachine::Stop() {
 // then the signal's own end.
 [[noreturn]] void FinishTermination() {
   int signalNumber = terminationPending.load();
+  // The way out has begun: a further SIGTERM or SIGHUP (a hang-up brings one
+  // from the terminal and one from whoever closed it) must not cut the hook's
+  // work short; the program ends by the first signal right after it.
+  signal(SIGTERM, SIG_IGN);
+  signal(SIGHUP, SIG_IGN);
   if (terminal) terminal->Stop();
   EmergencyRestore();
   if (auto hook = std::exchange(terminationHook, nullptr)) hook();

@@ -86,6 +86,21 @@ kill -TERM "$(darv_pid)"
 e2e_check "SIGTERM ends darv again" ended_by_sigterm
 e2e_check "nothing written when nothing changed" test ! -e "$E2E_DIR/STOCK.SV1"
 
+# --- the terminal closed (a hang-up, with its SIGHUP from more than one side)
+# with unsaved changes: the next free name, written whole, nothing left over ---
+start_darv
+load_stock
+file_command M
+enter stock
+main_menu
+pid=$(darv_pid)
+e2e_tmux kill-server 2>/dev/null || true
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+e2e_check "a hang-up ends darv" e2e_eventually gone
+e2e_check "STOCK.SV1 holds the merged records" test "$(head -c 2 "$E2E_DIR/STOCK.SV1" 2>/dev/null)" = "24"
+e2e_check "the recovery file is whole" cmp -s "$E2E_DIR/STOCK.SAV" "$E2E_DIR/STOCK.SV1"
+e2e_check "no temporary file left after the hang-up" no_leftovers
+
 # --- keys typed while the window is too small do nothing ---
 start_darv
 e2e_tmux resize-window -t t -x 20 -y 5
