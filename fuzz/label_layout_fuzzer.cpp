@@ -20,7 +20,6 @@ namespace {
 
 constexpr char kPrinterFile[] = "printer.out";
 
-
 std::string FileBytes(const char* path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -71,8 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   pc::ResetVideo();
   ResetProgramState();
   MakeOpenFile();
-  std::ofstream("FUZZ.PLF", std::ios::binary | std::ios::trunc)
-      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  WriteFuzzFile("FUZZ.PLF", data, size);
 
   for (int format = 1; format <= kLabelFormatCount; ++format) {
     labelFormat = format;
