@@ -346,8 +346,10 @@ void TerminalMachine::Render() {
 void TerminalMachine::Flush() {
   if (stopped_ || !rawActive) return;  // ended, or the terminal is lent out
   TakeSignals();
+  bool noticeWasUp = false;
   while (TooSmall()) {
     if (!noticeShown_) ShowNotice();
+    noticeWasUp = true;
     DropKeysUnseen();
     struct pollfd fds[2] = {{wakePipe[0], POLLIN, 0}, {kIn, POLLIN, 0}};
     if (poll(fds, 2, -1) > 0 && HungUp(fds[1])) EndAsHangUp();
@@ -357,6 +359,8 @@ void TerminalMachine::Flush() {
     if (terminationPending) FinishTermination();
     TakeSignals();
   }
+  // Keys that came with the resize, before the grid is back, were typed blind too.
+  if (noticeWasUp) DropKeysUnseen();
   Render();
 }
 

@@ -21,8 +21,15 @@ e2e_start() {
   local cols=$1 rows=$2
   shift 2
   if [ -n "${E2E_ROWS:-}" ] && [ "$rows" -gt "$E2E_ROWS" ]; then rows=$E2E_ROWS; fi
-  e2e_tmux new-session -d -s t -x "$cols" -y "$rows" -c "$E2E_DIR" \
-    "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color $* ; echo '[exit '\$?']'; sleep 600"
+  # A server that is still going away makes the first try fail: try again.
+  local try
+  for try in 1 2 3 4 5 6 7 8 9 10; do
+    e2e_tmux new-session -d -s t -x "$cols" -y "$rows" -c "$E2E_DIR" \
+      "env LANG=C.UTF-8 LC_ALL=C.UTF-8 TERM=xterm-256color $* ; echo '[exit '\$?']'; sleep 600" \
+      2>/dev/null && break
+    sleep 0.1
+  done
+  e2e_tmux has-session -t t
   e2e_tmux set-option -t t status off >/dev/null
   e2e_tmux resize-window -t t -x "$cols" -y "$rows" 2>/dev/null || true
 }
