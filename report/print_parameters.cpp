@@ -1,8 +1,10 @@
 #include "report/print_parameters.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <string_view>
 
@@ -46,12 +48,27 @@ std::string_view ScaledDigits(double magnitude, int decimals, char (&room)[400])
   // A whole number below 2^64 converts exactly as an integer, and far faster
   // than through the formatted print, which takes the rest.
   if (scaled < 18446744073709551616.0) {
+    // Two digits per step, from the right.
+    static constexpr auto kPairs = [] {
+      std::array<char, 200> pairs{};
+      for (int k = 0; k < 100; ++k) {
+        pairs[2 * k] = static_cast<char>('0' + k / 10);
+        pairs[2 * k + 1] = static_cast<char>('0' + k % 10);
+      }
+      return pairs;
+    }();
     char* first = std::end(room);
     uint64_t n = static_cast<uint64_t>(scaled);
-    do {
-      *--first = static_cast<char>('0' + n % 10);
-      n /= 10;
-    } while (n != 0);
+    for (; n >= 100; n /= 100) {
+      first -= 2;
+      std::memcpy(first, &kPairs[2 * (n % 100)], 2);
+    }
+    if (n >= 10) {
+      first -= 2;
+      std::memcpy(first, &kPairs[2 * n], 2);
+    } else {
+      *--first = static_cast<char>('0' + n);
+    }
     return {first, static_cast<size_t>(std::end(room) - first)};
   }
   return {room, static_cast<size_t>(std::snprintf(room, sizeof room, "%.0f", scaled))};
