@@ -9,14 +9,20 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/console.h"
 #include "console/console_parts.h"
@@ -69,11 +75,16 @@ struct OpenTextFile {
   std::string path;        // the file as named (for O: where the temporary file goes)
   std::string tempPath;    // O only
   bool writeFailed = false;
-  // Input is read by blocks (a database file in one): `buffer` holds what was
-  // read and not yet used from `position` on, up to a byte 26 at most.
-  std::string buffer;
+  // Input is read by blocks (a database file in one): bytes `position` to
+  // `length` of `buffer` were read and are not yet used, up to a byte 26 at most.
+  // The buffer is never cleared first: the read overwrites it.
+  std::unique_ptr<char[]> buffer;
+  size_t capacity = 0;
+  size_t length = 0;
   size_t position = 0;
   size_t blockSize = 0;
+  const char* next() const { return buffer.get() + position; }
+  const char* end() const { return buffer.get() + length; }
   bool allRead = false;    // a byte 26, the physical end or a read failure was met
 };
 
@@ -265,26 +276,33 @@ OpenTextFile* FileFor(int number, bool forReading) {
 
 // Reads the next block of an input file behind what is left unused. A byte 26
 // ends the file: nothing after it is kept or read. False when nothing more came.
-bool ReadBlock(OpenTextFile& file) {
+// Kept out of line, so that the byte readers around it stay small.
+[[gnu::noinline]] bool ReadBlock(OpenTextFile& file) {
   if (file.allRead) return false;
-  file.buffer.erase(0, file.position);
+  size_t kept = file.length - file.position;
+  if (kept + file.blockSize > file.capacity) {
+    auto larger = std::make_unique_for_overwrite<char[]>(kept + file.blockSize);
+    if (kept > 0) std::memcpy(larger.get(), file.next(), kept);
+    file.buffer = std::move(larger);
+    file.capacity = kept + file.blockSize;
+  } else if (kept > 0) {
+    std::memmove(file.buffer.get(), file.next(), kept);
+  }
   file.position = 0;
-  size_t kept = file.buffer.size();
-  file.buffer.resize(kept + file.blockSize);
-  size_t got = std::fread(file.buffer.data() + kept, 1, file.blockSize, file.stream);
-  file.buffer.resize(kept + got);
+  size_t got = std::fread(file.buffer.get() + kept, 1, file.blockSize, file.stream);
+  file.length = kept + got;
   if (got < file.blockSize) {
     file.allRead = true;
     if (std::ferror(file.stream)) TrapErrno();
   }
-  if (const void* end = std::memchr(file.buffer.data() + kept, 26, got)) {
-    file.buffer.resize(static_cast<const char*>(end) - file.buffer.data());
+  if (const void* end = std::memchr(file.buffer.get() + kept, 26, got)) {
+    file.length = static_cast<const char*>(end) - file.buffer.get();
     file.allRead = true;
   }
-  return got > 0 && file.buffer.size() > kept;
+  return got > 0 && file.length > kept;
 }
 
-bool HasByte(OpenTextFile& file) { return file.position < file.buffer.size() || ReadBlock(file); }
+bool HasByte(OpenTextFile& file) { return file.position < file.length || ReadBlock(file); }
 
 // The next byte of an input file, or EOF at its end (a byte 26 ends it too).
 int NextByte(OpenTextFile& file) {
@@ -302,15 +320,35 @@ constexpr std::array<uint8_t, 256> kStops = [] {
   return stops;
 }();
 
-// Appends to `text` the bytes up to the first of the stops (not taken) or the
-// end of the file; returns the stop byte, or EOF.
-int TakeUntil(OpenTextFile& file, uint8_t stops, std::string& text) {
+// The first of the stops (the line ends always among them) from `p` on, or
+// `end`. Where the processor allows, sixteen bytes are looked at per step.
+template <uint8_t stops>
+const char* FindStop(const char* p, const char* end) {
+  static_assert((stops & kLineEnd) != 0 && (stops & (kComma | kQuote)) != (kComma | kQuote));
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n');
+  const __m128i other = _mm_set1_epi8((stops & kQuote) != 0 ? '"' : (stops & kComma) != 0 ? ',' : '\r');
+  for (; end - p >= 16; p += 16) {
+    __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    __m128i hits = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                                _mm_cmpeq_epi8(bytes, other));
+    if (unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(hits))) return p + std::countr_zero(mask);
+  }
+#endif
+  while (p < end && !(kStops[static_cast<unsigned char>(*p)] & stops)) ++p;
+  return p;
+}
+
+// Appends to `text` (unless null: the bytes are dropped) the bytes up to the
+// first of the stops (not taken) or the end of the file; returns the stop byte,
+// or EOF.
+template <uint8_t stops>
+int TakeUntil(OpenTextFile& file, std::string* text) {
   while (HasByte(file)) {
-    const char* begin = file.buffer.data() + file.position;
-    const char* end = file.buffer.data() + file.buffer.size();
-    const char* p = begin;
-    while (p < end && !(kStops[static_cast<unsigned char>(*p)] & stops)) ++p;
-    text.append(begin, p);
+    const char* begin = file.next();
+    const char* end = file.end();
+    const char* p = FindStop<stops>(begin, end);
+    if (text) text->append(begin, p - begin);
     file.position += p - begin;
     if (p < end) return static_cast<unsigned char>(*p);
   }
@@ -326,13 +364,10 @@ bool IsLineEnd(int c) { return c == '\r' || c == '\n'; }
 
 // Reads to the end of the item: past a comma or a line end.
 void SkipToItemEnd(OpenTextFile& file) {
-  for (int c = NextByte(file); c != EOF; c = NextByte(file)) {
-    if (c == ',') return;
-    if (IsLineEnd(c)) {
-      if (c == '\r') SkipLineFeed(file);
-      return;
-    }
-  }
+  int c = TakeUntil<kComma | kLineEnd>(file, nullptr);
+  if (c == EOF) return;
+  ++file.position;
+  if (c == '\r') SkipLineFeed(file);
 }
 
 }  // namespace
@@ -431,23 +466,40 @@ OpenTextFile* StartRead(int number, bool skipBlanks, int& first) {
 
 }  // namespace
 
+namespace {
+
+// The rest of a quoted item, its opening quote read: it runs to its closing
+// quote (at most to the line end), and what follows the quote up to the comma
+// or line end is dropped.
+std::string QuotedItem(OpenTextFile& file) {
+  const char* begin = file.next();
+  const char* end = file.end();
+  const char* stop = FindStop<kQuote | kLineEnd>(begin, end);
+  // Most items, every one a database file holds: the closing quote and CR LF,
+  // all in what was read.
+  if (end - stop >= 3 && stop[0] == '"' && stop[1] == '\r' && stop[2] == '\n') {
+    file.position += stop + 3 - begin;
+    return std::string(begin, stop);
+  }
+  std::string item;
+  int c = TakeUntil<kQuote | kLineEnd>(file, &item);
+  if (c != EOF) ++file.position;
+  if (c == '"') SkipToItemEnd(file);
+  else if (c == '\r') SkipLineFeed(file);
+  return item;
+}
+
+}  // namespace
+
 std::string ReadItem(int number) {
   int c = 0;
   OpenTextFile* file = StartRead(number, true, c);
   if (!file) return kEndOfFile;
+  if (c == '"') return QuotedItem(*file);
   std::string item;
-  if (c == '"') {
-    // A quoted item runs to its closing quote (at most to the line end); what
-    // follows the quote up to the comma or line end is dropped.
-    c = TakeUntil(*file, kQuote | kLineEnd, item);
-    if (c != EOF) ++file->position;
-    if (c == '"') SkipToItemEnd(*file);
-    else if (c == '\r') SkipLineFeed(*file);
-    return item;
-  }
   if (c != ',' && !IsLineEnd(c)) {
     item += static_cast<char>(c);
-    c = TakeUntil(*file, kComma | kLineEnd, item);
+    c = TakeUntil<kComma | kLineEnd>(*file, &item);
     if (c != EOF) ++file->position;
   }
   if (c == '\r') SkipLineFeed(*file);
@@ -462,7 +514,7 @@ std::string ReadLine(int number) {
   std::string line;
   if (!IsLineEnd(c)) {
     line += static_cast<char>(c);
-    c = TakeUntil(*file, kLineEnd, line);
+    c = TakeUntil<kLineEnd>(*file, &line);
     if (c != EOF) ++file->position;
   }
   if (c == '\r') SkipLineFeed(*file);

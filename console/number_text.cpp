@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <limits>
@@ -95,13 +96,45 @@ bool ReallyZero(std::string_view text) {
   return true;
 }
 
+// The common plain number, an optional sign, at most 15 digits and at most one
+// point, and then no exponent: its value, exact as the full reading gives it
+// (the digits make an integer a double holds exactly, and one division by an
+// exact power of ten rounds once), or false for any other text.
+bool PlainNumberValue(std::string_view text, double& value) {
+  static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                            1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* p = text.data();
+  const char* end = p + text.size();
+  bool negative = *p == '-';
+  if (negative || *p == '+') ++p;
+  // The digits make one integer; past 15 of them it may wrap, but is not used.
+  uint64_t digits = 0;
+  const char* first = p;
+  while (p < end && IsDigit(*p)) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+  long count = p - first, decimals = 0;
+  if (p < end && *p == '.') {
+    first = ++p;
+    while (p < end && IsDigit(*p)) digits = digits * 10 + static_cast<unsigned>(*p++ - '0');
+    decimals = p - first;
+    count += decimals;
+  }
+  if (count == 0 || count > 15 || (p < end && IsExponentLetter(*p))) return false;
+  value = static_cast<double>(digits);
+  if (decimals > 0) value /= kPowersOfTen[decimals];
+  if (negative) value = -value;
+  return true;
+}
+
 }  // namespace
 
 float ParseNumber(std::string_view text) {
   text = TrimBlanks(text);
   if (text.empty()) return 0.0f;
-  size_t length = LeadingNumberLength(text);
-  double value = length ? ValueOf(text.substr(0, length)) : 0.0;
+  double value = 0.0;
+  if (!PlainNumberValue(text, value)) {
+    size_t length = LeadingNumberLength(text);
+    value = length ? ValueOf(text.substr(0, length)) : 0.0;
+  }
   if (value == 0.0) return ReallyZero(text) ? 0.0f : kNoNumber;
   float single = static_cast<float>(value);
   if (!std::isfinite(single)) return kNoNumber;

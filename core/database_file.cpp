@@ -4,6 +4,7 @@
 // quotes, in the order the user sees the records (recordOrder).
 #include "core/database_file.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <new>
@@ -52,13 +53,21 @@ int CountValue(const std::string& item) {
   return static_cast<int>(value);
 }
 
+// A cell read straight into its place among the staged cells, with no copy on
+// the way.
+struct StagedCell {
+  explicit StagedCell(int fileNumber) : text(ReadItem(fileNumber)) {}
+  std::string text;
+};
+
 // A whole file as read, before anything in memory is touched.
 struct StagedFile {
   int records = 0;
   int fields = 0;
   std::array<std::string, kMaxFields + 1> names;
   std::array<std::string, kMaxFields + 1> formulas;
-  std::vector<std::array<std::string, kMaxFields + 1>> cells;  // cells[i][f], record i + 1
+  // The cells record by record: field f of record i + 1 is cells[i * fields + f - 1].
+  std::vector<StagedCell> cells;
 };
 
 // Reads the file item by item through the four states: record count, field
@@ -94,16 +103,14 @@ bool ReadStaged(StagedFile& file) {
     }
     file.names[f] = item;
   }
-  file.cells.resize(file.records);
+  file.cells.reserve(static_cast<size_t>(file.records) * file.fields);
   for (int r = 0; r < file.records; ++r) {
     ShowProgress(mergeBase + r + 1);
     for (int f = 1; f <= file.fields; ++f) {
-      item = ReadItem(kDatabaseFile);
-      if (item == kEndOfFile) {
+      if (file.cells.emplace_back(kDatabaseFile).text == kEndOfFile) {
         ShowError(kFormatError);
         return false;
       }
-      file.cells[r][f] = std::move(item);
     }
   }
   return true;
@@ -113,17 +120,17 @@ bool ReadStaged(StagedFile& file) {
 // file does not fill and that is not a kept record's cell ends empty, so no
 // stale text of an earlier file can show.
 void CommitStaged(StagedFile& file) {
-  int keptFields = fieldCount;
+  const int lastRow = mergeBase + file.records;
+  const int keptFields = std::min(fieldCount, file.fields);
   for (int row = 0; row <= kMaxRecords; ++row) {
-    bool kept = row >= 1 && row <= mergeBase;
-    for (int f = 1; f <= kMaxFields; ++f) {
-      if (!kept || f > keptFields || f > file.fields) recordData[row][f].clear();
-    }
+    // The cells the file fills, or that a kept record keeps; the rest are cleared.
+    int filled = row == 0 || row > mergeBase ? (row <= lastRow ? file.fields : 0) : keptFields;
+    for (int f = filled + 1; f <= kMaxFields; ++f) recordData[row][f].clear();
   }
   for (int f = 1; f <= file.fields; ++f) recordData[0][f] = file.names[f];
-  for (int r = 0; r < file.records; ++r)
-    for (int f = 1; f <= file.fields; ++f)
-      recordData[mergeBase + 1 + r][f] = std::move(file.cells[r][f]);
+  auto cell = file.cells.begin();
+  for (int row = mergeBase + 1; row <= lastRow; ++row)
+    for (int f = 1; f <= file.fields; ++f) recordData[row][f] = std::move(cell++->text);
   recordCount = mergeBase + file.records;
   fieldCount = file.fields;
   recordOrder[0] = 0;

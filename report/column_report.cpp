@@ -1,5 +1,6 @@
 #include "report/column_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <string>
@@ -46,7 +47,6 @@ std::string pendingBytes;   // output not yet handed to the destination
 int Param(int k) { return printParams[k]; }
 std::string Blanks(int n) { return std::string(n > 0 ? n : 0, ' '); }
 std::string MarginBlanks() { return Blanks(Param(param::kMargin)); }
-std::string SpacingBlanks() { return Blanks(Param(param::kFieldSpacing)); }
 bool StoringSummary() { return Param(param::kStoreSubtotals) == 1 && copyNumber == 1; }
 
 // Everything goes through here: kept, and handed to the destination in pieces.
@@ -62,6 +62,22 @@ void Hand(bool all) {
 }
 
 void Write(const std::string& text) { pendingBytes += text; }
+void WriteBlanks(int n) { pendingBytes.append(n > 0 ? n : 0, ' '); }
+void WriteRule(char c) {
+  WriteBlanks(Param(param::kMargin));
+  pendingBytes.append(std::max(Param(param::kLineLength), 0), c);
+}
+
+// A cell of field f's column (0: the record-number column) behind its
+// spacing; the record-number column has the margin in front instead.
+void WriteTextCell(int f, const std::string& text) {
+  WriteBlanks(Param(f == 0 ? param::kMargin : param::kFieldSpacing));
+  AppendFormattedText(pendingBytes, columnTextFormat[f], text);
+}
+void WriteNumberCell(int f, float value) {
+  WriteBlanks(Param(f == 0 ? param::kMargin : param::kFieldSpacing));
+  AppendFormattedNumber(pendingBytes, columnNumberFormat[f], value);
+}
 
 void WriteLine(const std::string& text = "") {
   pendingBytes += text;
@@ -109,8 +125,10 @@ std::string CentredTitle(const std::string& title) {
 }
 
 // The values of the record being printed, per field of a number column (read
-// once per record: 0 for an empty cell, -31999 for a text that is not a number).
+// once per record: 0 for an empty cell, -31999 for a text that is not a number),
+// and which fields of the columns are of a number kind.
 float recordValues[kMaxFields + 1];
+bool summedField[kMaxFields + 1];
 
 bool IsSummedKind(int kind) { return kind != kText && kind != kTime; }
 
@@ -122,14 +140,15 @@ bool IsGroupEnd(int record) {
 
 void ReadRecordValues(int record) {
   ForEachColumnFieldOnce([record](int f) {
-    if (IsSummedKind(FieldKind(recordData[0][f]))) recordValues[f] = ParseNumber(RecordCell(record, f));
+    summedField[f] = IsSummedKind(FieldKind(recordData[0][f]));
+    if (summedField[f]) recordValues[f] = ParseNumber(RecordCell(record, f));
   });
 }
 
 // A value that is not a number is left out of the sums.
 void AddToGroupTotals() {
   ForEachColumnFieldOnce([](int f) {
-    if (IsSummedKind(FieldKind(recordData[0][f])) && recordValues[f] != kNoNumber) groupTotals[f] += recordValues[f];
+    if (summedField[f] && recordValues[f] != kNoNumber) groupTotals[f] += recordValues[f];
   });
 }
 
@@ -167,9 +186,6 @@ void ShowQuickLook() {
   if (RunProgram(PagerCommand(kQuickLookFileName)) < 0) ShowError("The pager could not be started");
   ShowMenu(kOkayMenu);
 }
-
-// The first column of a line: the margin and "REC" or "---" in the 3-wide template.
-std::string RecordNumberColumn(const std::string& text) { return MarginBlanks() + FormatText(columnTextFormat[0], text); }
 
 }  // namespace
 
@@ -236,16 +252,15 @@ bool PrintReportHeading() {
 }
 
 void PrintColumnHeadings() {
-  std::string line = RecordNumberColumn(recordData[0][0]);
-  ForEachColumn([&line](int f) { line += SpacingBlanks() + FormatText(columnTextFormat[f], recordData[0][f]); });
-  Write(line);
+  WriteTextCell(0, recordData[0][0]);
+  ForEachColumn([](int f) { WriteTextCell(f, recordData[0][f]); });
   EndLine();
-  Write(MarginBlanks() + std::string(Param(param::kLineLength), '-'));
+  WriteRule('-');
   EndLine();
 }
 
 void PrintRecordLine(int record) {
-  Write(MarginBlanks() + FormatNumber(columnNumberFormat[0], static_cast<float>(record)));
+  WriteNumberCell(0, static_cast<float>(record));
   ReadRecordValues(record);
   ForEachColumn([record](int f) { PrintCell(f, record); });
   AddToGroupTotals();
@@ -266,10 +281,10 @@ void PrintRecordLine(int record) {
 // The cell in its column (number cells as PrintRecordLine read them); the sums
 // are added once per field by PrintRecordLine.
 void PrintCell(int field, int record) {
-  std::string cell = IsSummedKind(FieldKind(recordData[0][field]))
-                         ? FormatNumber(columnNumberFormat[field], recordValues[field])
-                         : FormatText(columnTextFormat[field], RecordCell(record, field));
-  Write(SpacingBlanks() + cell);
+  if (summedField[field])
+    WriteNumberCell(field, recordValues[field]);
+  else
+    WriteTextCell(field, RecordCell(record, field));
 }
 
 void EndLine() {
@@ -298,18 +313,19 @@ void NewPage() {
 
 void PrintTotalLine(int record) {
   if (StoringSummary()) WriteSummaryRecord(record);
-  std::string line = RecordNumberColumn("-----");
-  ForEachColumn([&line](int f) {
-    bool text = FieldKind(recordData[0][f]) == kText;
-    line += SpacingBlanks() + (text ? FormatText(columnTextFormat[f], "-----")
-                                    : FormatNumber(columnNumberFormat[f], groupTotals[f]));
+  const std::string dashes = "-----";
+  WriteTextCell(0, dashes);
+  ForEachColumn([&dashes](int f) {
+    if (FieldKind(recordData[0][f]) == kText)
+      WriteTextCell(f, dashes);
+    else
+      WriteNumberCell(f, groupTotals[f]);
   });
   // Only after the whole line: a field shown in two columns prints the same sum in both.
   ForEachColumnFieldOnce([](int f) {
     grandTotal[f] += groupTotals[f];
     groupTotals[f] = 0;
   });
-  Write(line);
   EndLine();
   EndLine();
 }
@@ -317,7 +333,7 @@ void PrintTotalLine(int record) {
 void PrintFinalTotal() { PrintTotalLine(kFinalTotalRecord); }
 
 void PrintReportEnd() {
-  Write(MarginBlanks() + std::string(Param(param::kLineLength), '='));
+  WriteRule('=');
   EndLine();
   CloseReportOutput();
 }

@@ -47,6 +47,9 @@ std::string FormatText(const std::string& tmpl, const std::string& text);
 // before the point when there is room, and a value that does not fit is written
 // whole with a "%" in front.
 std::string FormatNumber(const std::string& tmpl, float value);
+// The same cells appended to a line being built, with no string of their own.
+void AppendFormattedText(std::string& line, const std::string& tmpl, const std::string& text);
+void AppendFormattedNumber(std::string& line, const std::string& tmpl, float value);
 
 // The width of field f's column (0: the record-number column).
 int ColumnWidth(int field);

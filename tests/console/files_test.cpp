@@ -78,6 +78,22 @@ TEST(Readers, TakeCrLfAndLfStopAtByte26AndKeepCodePage437Bytes) {
   EXPECT_EQ(ReadAll("\"x\"\n\x1a\"y\"\n", ReadItem), Items{"x"});
 }
 
+// The end of an item or line is found at any place in a long one, and where
+// the file ends a few bytes later or at once.
+TEST(Readers, FindTheEndOfAnItemAtAnyLength) {
+  StartConsoleTest();
+  EnterScratchDirectory();
+  for (int n = 1; n <= 40; ++n) {
+    std::string t;
+    for (int i = 0; i < n; ++i) t += static_cast<char>('a' + i % 26);
+    EXPECT_EQ(ReadAll("\"" + t + "\"\r\n\"" + t + "\"", ReadItem), (Items{t, t})) << n;
+    EXPECT_EQ(ReadAll(t + ",b\n" + t + "\r", ReadItem), (Items{t, "b", t})) << n;
+    EXPECT_EQ(ReadAll("\"" + t + "\r" + t, ReadItem), (Items{t, t})) << n;
+    EXPECT_EQ(ReadAll("\"" + t + "\"" + t + ",x\r\n", ReadItem), (Items{t, "x"})) << n;
+    EXPECT_EQ(ReadAll(t + "\n" + t + ",\"\r\n", ReadLine), (Items{t, t + ",\""})) << n;
+  }
+}
+
 // Files larger than one block of reading (8 MiB): items and line ends that
 // straddle the end of a block read as any other, whichever byte lands there.
 TEST(Readers, ItemsAcrossTheEndOfABlockReadWhole) {
