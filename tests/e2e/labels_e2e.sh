@@ -29,15 +29,7 @@ wait_for_form_feed() {
 # The printer lines without their CR.
 printed() { tr -d '\r' <"$printer"; }
 
-e2e_start 80 25 "env LPT1=$printer $DARV_BUILD/darv"
-e2e_wait_for "I N S T R U C T I O N S"
-e2e_type F
-e2e_wait_for "Load  Create  Save  Delete  Merge  Quit"
-e2e_type L
-e2e_wait_for "Filename:"
-e2e_type stock
-e2e_keys Enter
-e2e_wait_for "File  Edit  View  Search  Re-Sort  Print  About  Quit"
+e2e_darv_start_and_load "env LPT1=$printer $DARV_BUILD/darv" stock
 e2e_type P
 e2e_wait_for "Edit-Parameters  Change-Order  Print  Labels  Budget  Quit"
 e2e_type L

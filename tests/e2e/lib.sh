@@ -105,14 +105,22 @@ e2e_darv_save_and_quit() {
   e2e_wait_for "[exit 0]"
 }
 
-# e2e_darv_restart_and_load DARV NAME: a new run of darv in a new session, NAME
-# loaded, back at the main menu.
+# e2e_darv_start_and_load COMMAND NAME: darv started by COMMAND in a new
+# session, NAME loaded with the File menu, back at the main menu.
+e2e_darv_start_and_load() {
+  e2e_start 80 25 "$1"
+  e2e_wait_for "I N S T R U C T I O N S"
+  e2e_type F
+  e2e_wait_for "Load  Create  Save  Delete  Merge  Quit"
+  e2e_type L
+  e2e_wait_for "Filename:"
+  e2e_type "$2"
+  e2e_keys Enter
+  e2e_wait_for "File  Edit  View  Search  Re-Sort  Print  About  Quit"
+}
+
+# e2e_darv_restart_and_load COMMAND NAME: the same after ending the session that runs.
 e2e_darv_restart_and_load() {
   e2e_tmux kill-session -t t
-  e2e_start 80 25 "$1"
-  e2e_wait_for "File  Edit  View"
-  e2e_type "FL"
-  e2e_wait_for "Filename:"
-  e2e_type "$2"; e2e_keys Enter
-  e2e_wait_for "File  Edit  View"
+  e2e_darv_start_and_load "$@"
 }

@@ -25,15 +25,7 @@ set_where() {
 # gets the form feed line of a later output in front.
 body() { tail -n +"$2" "$1"; }
 
-e2e_start 80 25 "env PAGER=more LPT1=$E2E_DIR/printer.out $DARV_BUILD/darv"
-e2e_wait_for "I N S T R U C T I O N S"
-e2e_type F
-e2e_wait_for "Load  Create  Save  Delete  Merge  Quit"
-e2e_type L
-e2e_wait_for "Filename:"
-e2e_type stock
-e2e_keys Enter
-e2e_wait_for "File  Edit  View  Search  Re-Sort  Print  About  Quit"
+e2e_darv_start_and_load "env PAGER=more LPT1=$E2E_DIR/printer.out $DARV_BUILD/darv" stock
 e2e_type P
 print_screen
 
