@@ -5,9 +5,10 @@
 #include "console/crash_guard.h"
 #include "console/pc/terminal.h"
 #include "split/split.h"
+#include "split/split_state.h"
 
 int main() {
-  if (!pc::StartTerminal()) {
+  if (!pc::StartTerminal("darvsplt")) {
     std::fputs("darvsplt needs a terminal: start it from a terminal window, not a pipe or a file.\n",
                stderr);
     return 1;
@@ -15,5 +16,5 @@ int main() {
   InstallCrashHandlers();
   RunGuarded(RunSplit, SplitErrorScreen);
   pc::StopTerminal();
-  return 0;
+  return splitStatus;
 }
