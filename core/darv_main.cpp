@@ -25,7 +25,7 @@ void SaveWorkOnTermination() {
 }  // namespace
 
 int main() {
-  if (!pc::StartTerminal()) {
+  if (!pc::StartTerminal("darv")) {
     std::fputs("darv needs a terminal: start it from a terminal window, not a pipe or a file.\n",
                stderr);
     return 1;

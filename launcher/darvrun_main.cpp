@@ -17,7 +17,7 @@ int main() {
   try {
     RunLauncher();
   } catch (const LauncherBreak&) {
-    WriteScreenText("^C\n\r");
+    LeaveScreen("^C");  // below the box, not inside it
   }
   RestoreTerminal();
   return 0;
