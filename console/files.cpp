@@ -392,10 +392,15 @@ std::string FindFileName(const std::string& name) {
 }
 
 long long FileSize(const std::string& name) {
+  FileIdentity identity = IdentityOfFile(name);
+  return identity.exists ? identity.size : -1;
+}
+
+FileIdentity IdentityOfFile(const std::string& name) {
   std::string path = FindFileName(name);
   struct stat status {};
-  if (path.empty() || stat(path.c_str(), &status) != 0) return -1;
-  return static_cast<long long>(status.st_size);
+  if (path.empty() || stat(path.c_str(), &status) != 0) return {};
+  return {true, status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
 int OpenFile(const std::string& name, int number, const std::string& mode) {
