@@ -136,8 +136,6 @@ void ListFiles(const std::string& pattern);
 // The name of an existing file in the current directory that matches without
 // regard to case (an exact match wins), or empty.
 std::string FindFileName(const std::string& name);
-// The size in bytes of the file FindFileName finds, or -1 when there is none.
-long long FileSize(const std::string& name);
 // What tells one file on the disk from another: a file rewritten, replaced or
 // removed since has another identity (a file touched in the same nanosecond,
 // with the same size, does not).

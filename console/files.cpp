@@ -391,11 +391,6 @@ std::string FindFileName(const std::string& name) {
   return found.empty() ? "" : directory + found;
 }
 
-long long FileSize(const std::string& name) {
-  FileIdentity identity = IdentityOfFile(name);
-  return identity.exists ? identity.size : -1;
-}
-
 FileIdentity IdentityOfFile(const std::string& name) {
   std::string path = FindFileName(name);
   struct stat status {};

@@ -22,24 +22,10 @@ namespace {
 constexpr int kProbeFile = 1;
 constexpr char kDefineFieldsMessage[] = " Define FIELD names  |  Enter a blank field name to QUIT";
 
-// The database file as this program last saw it: when loaded, created or saved
-// by it. A Save over that name first checks that the file is still that one, so
-// what another program (another darv, darvsplt, a copy) wrote there meanwhile is
-// replaced only when the user says so.
-std::string knownFileName;
-FileIdentity knownFileIdentity;
-
-void RememberFile(const std::string& name, const FileIdentity& identity) {
-  knownFileName = name;
-  knownFileIdentity = identity;
-}
-
-// False when the user would rather keep the file that is there now. A file that
-// has gone since is simply written again: nothing of anybody's is replaced.
+// False when the database file was written by another program since this one
+// last read or wrote it and the user would rather keep it.
 bool MayReplace(const std::string& name) {
-  if (name != knownFileName) return true;
-  FileIdentity now = IdentityOfFile(name);
-  if (!now.exists || now == knownFileIdentity) return true;
+  if (!ChangedSinceSeen(name)) return true;
   ShowMessage("");
   bool replace = AskYesNo(name + " was changed since it was loaded - overwrite?") == "Y";
   ClearMessageLine();
@@ -120,12 +106,9 @@ void LoadCommand() {
   ShowMessage("Loading...");
   mergeBase = 0;
   dataChanged = 0;
-  // Taken before the reading: a file replaced meanwhile is asked about at Save.
-  FileIdentity identity = IdentityOfFile(name);
   if (LoadDatabase(name)) {
     currentFileName = name;
     loadFileName = name;
-    RememberFile(name, identity);
   } else {
     currentFileName.clear();
   }
@@ -145,7 +128,7 @@ void CreateCommand() {
     }
   }
   // The file the user agreed to replace (or none): only another one is asked about.
-  FileIdentity identity = IdentityOfFile(name);
+  SeeDatabaseFile(name);
   // From here the data in memory is given up for the new structure.
   ForgetDatabase();
   ShowMessage(kDefineFieldsMessage);
@@ -173,7 +156,6 @@ void CreateCommand() {
   if (fieldCount == kMaxFields) ShowError("No more fields can be created!");
   currentFileName = name;
   loadFileName = name;
-  RememberFile(name, identity);
   dataChanged = 1;
   AddNewRecords();
 }
@@ -191,11 +173,8 @@ void SaveCommand() {
   if (SaveDatabase(target)) {
     currentFileName = target;
     dataChanged = 0;
-    RememberFile(target, IdentityOfFile(target));
   }
 }
-
-void ResetFileMenuState() { RememberFile("", {}); }
 
 void DeleteCommand() {
   while (true) {

@@ -14,6 +14,3 @@ std::string AskFileName();
 bool CheckFileExists(const std::string& name, int report);
 std::string StripExtension(const std::string& name);
 void ShowFileList();
-
-// The state of this module alone, as start-up leaves it (called by ResetProgramState).
-void ResetFileMenuState();

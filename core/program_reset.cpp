@@ -4,7 +4,7 @@
 #include "browse/sort.h"
 #include "browse/view.h"
 #include "console/console.h"
-#include "core/file_menu.h"
+#include "core/database_file.h"
 #include "core/state.h"
 #include "edit/field_commands.h"
 #include "edit/record_commands.h"
@@ -27,5 +27,5 @@ void ResetProgramState() {
   ResetPrintParameterState();
   ResetColumnReportState();
   ResetDatabaseState();
-  ResetFileMenuState();
+  ResetDatabaseFileState();
 }
