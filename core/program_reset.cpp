@@ -12,7 +12,10 @@
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
 #include "report/column_report.h"
-#include "report/print_parameters.h"
+#include "report/labels.h"
+#include "report/parameter_file.h"
+#include "report/report_output.h"
+#include "report/summary_file.h"
 
 void ResetProgramState() {
   ResetConsoleState();
@@ -25,7 +28,10 @@ void ResetProgramState() {
   ResetSearchState();
   ResetSortState();
   ResetPrintParameterState();
+  ResetReportOutputState();
   ResetColumnReportState();
+  ResetSummaryFileState();
+  ResetLabelState();
   ResetDatabaseState();
   ResetDatabaseFileState();
 }
