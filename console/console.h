@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,7 +133,10 @@ class FileGuard {
   int number_;
 };
 void DeleteFile(const std::string& name);
-void ListFiles(const std::string& pattern);
+// Lists the names that match the pattern, from the first'th on, in columns
+// from the cursor down to lastRow at most (row 24 in any case). Returns the
+// position of the first name that did not fit, or nothing when all were listed.
+std::optional<size_t> ListFiles(const std::string& pattern, size_t first = 0, int lastRow = 24);
 // The name of an existing file in the current directory that matches without
 // regard to case (an exact match wins), or empty.
 std::string FindFileName(const std::string& name);
