@@ -27,6 +27,8 @@ for file in usr/bin/darv usr/bin/darvrun usr/bin/darvsplt usr/share/man/man1/dar
   usr/share/doc/darv/changelog.gz usr/share/doc/darv/README.md usr/share/doc/darv/examples/STOCK.DAR; do
   e2e_check "installed: /$file" test -s "$root/$file"
 done
+e2e_check "the changelog's last entry is this version" \
+  grep -q "^darv ($version) " <(zcat "$doc/changelog.gz" | head -n 1)
 e2e_check "the copyright file holds the MIT licence" grep -q "Permission is hereby granted, free of charge" "$doc/copyright"
 e2e_check "the installed page of darv reads as a manual page" grep -q "darv \[folder\]" <(man -l "$root/usr/share/man/man1/darv.1.gz" 2>/dev/null)
 
