@@ -164,7 +164,7 @@ bool OpenDestination() {
   }
   if (Param(param::kWhere) == 1) ClearScreen();
   bool opened = OpenFile(OutputFileName(), kReportFile, Param(param::kWhere) == 1 ? "O" : "A") != 0;
-  if (!opened) ShowError(std::string(OutputFileName()) + " cannot be opened");
+  if (!opened) ShowError(FileFailureText(OutputFileName(), " cannot be opened"));
   return opened;
 }
 
@@ -178,7 +178,7 @@ bool CloseDestination() {
   }
   CloseFile(kReportFile);
   bool ok = !outputFailed && ioOk != 0;
-  if (!ok) ShowError(std::string(OutputFileName()) + " could not be written");
+  if (!ok) ShowError(FileFailureText(OutputFileName(), " could not be written"));
   return ok;
 }
 

@@ -66,8 +66,7 @@ bool UsePreviousLayout(const std::string& fileName, int lines) {
 // anew (safely: a failed write leaves the old file and is told).
 void AskLabelLayout(const std::string& fileName, int lines) {
   ShowMessage("Enter FIELD # for each line...  |  Press" + std::string(" <ENTER> ") + "for blank line");
-  bool written = OpenFile(fileName, kLayoutFile, "O") != 0;
-  FileGuard unfinished(kLayoutFile);
+  std::string layout;
   for (int i = 1; i <= lines; ++i) {
     std::string text;
     do {
@@ -76,16 +75,10 @@ void AskLabelLayout(const std::string& fileName, int lines) {
       text = InputField("0123456789,", kLayoutLineLength);
       if (text.empty()) ShowLayoutText(i, text);
     } while (!DecodeLayoutLine(text, i));
-    if (written) {
-      PrintTo(kLayoutFile, text);
-      written = ioOk != 0;
-    }
+    layout += text + kLineEnd;
   }
-  if (written) {
-    CloseFile(kLayoutFile);
-    written = ioOk != 0;
-  }
-  if (!written) ShowError(fileName + " could not be written - NOT saved!");
+  if (WriteWholeFile(fileName, layout) == 0)
+    ShowError(FileFailureText(fileName, " could not be written - NOT saved!"));
 }
 
 // One printer line of a row of labels beginning with record `first`. Columns

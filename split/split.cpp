@@ -100,8 +100,6 @@ std::string AskNewFileName(int n) {
   }
 }
 
-bool SaveNewFile(int n) { return WriteNewFileHeader(n) && WriteNewFileRecords(n); }
-
 }  // namespace
 
 const std::string& OperatorText(int code) { return kOperatorTexts.at(code); }
@@ -214,20 +212,20 @@ void SaveNewFiles() {
   // replaces the source only once the other file is safely in place.
   int first = SameName(newFileName[1], sourceName) ? 2 : 1;
   int second = 3 - first;
-  std::string firstFile = newFileName[first] + ".DAR", secondFile = newFileName[second] + ".DAR";
-  if (!SaveNewFile(first)) {
-    Tell(firstFile + " could not be written: no file was changed.");
-  } else if (!SaveNewFile(second)) {
-    Tell(secondFile + " could not be written and is left as it was.", firstFile + " was saved.");
+  std::string firstFile = NewFileName(first), secondFile = NewFileName(second);
+  if (!WriteNewFile(first)) {
+    Tell(FileFailureText(firstFile, " could not be written") + ": no file was changed.");
+  } else if (!WriteNewFile(second)) {
+    Tell(FileFailureText(secondFile, " could not be written") + " and is left as it was.",
+         firstFile + " was saved.");
   }
 }
 
 void EndSplit() {
-  // Every file is closed where it was written; one still open was cut short by
-  // an unexpected failure. Abandoning it (rather than closing it) leaves the
-  // old file of its name as it was.
+  // The source is closed where it was read; still open, its reading was cut
+  // short by an unexpected failure. The new files are written whole at once,
+  // so none is ever left open.
   AbandonFile(1);
-  AbandonFile(2);
   ClearFromRow(20);
 }
 

@@ -336,14 +336,17 @@ TEST_F(FileMenuTest, AskSaveChangesSavesOnlyOnYes) {
   EXPECT_EQ(dataChanged, 0);
   EXPECT_EQ(pc::TextAt(1, 2, 3), "\xC4\xC4\xC4");  // the menu bar is cleared
 
-  // A save that fails asks again: the changes go only on No.
+  // A save that fails asks again: the changes go only on No. A directory is no
+  // file to save into: it is told on the error line.
   std::filesystem::create_directory("DIR.DAR");
   dataChanged = 1;
-  Run("Ydir\r\r\rYcopy\r", AskSaveChanges);  // the console's report, Resume, Yes again
+  RunUntilWaiting("Ydir\r", AskSaveChanges);
+  EXPECT_TRUE(Contains(pc::RowText(2), "DIR.DAR is not a regular file")) << pc::RowText(2);
+  Run("Ydir\r\rYcopy\r", AskSaveChanges);  // Resume, Yes again
   EXPECT_EQ(FileBytes("COPY.DAR"), GoldenBytes());
   EXPECT_EQ(dataChanged, 0);
   dataChanged = 1;
-  Run("Ydir\r\r\rN", AskSaveChanges);
+  Run("Ydir\r\rN", AskSaveChanges);
   EXPECT_EQ(dataChanged, 1);
 }
 

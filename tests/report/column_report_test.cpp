@@ -198,19 +198,18 @@ TEST_F(ColumnReport, RefusalsWriteNothing) {
 }
 
 // A REPORT.LIS that cannot be opened is told on the error line (here: it is a
-// directory), after the console's own trap line; no second copy is tried.
+// directory, which is no file to append to); no second copy is tried.
 TEST_F(ColumnReport, ReportFileThatCannotBeOpenedIsTold) {
   MakeStockFile();
   SetUpReport({{param::kCopies, 2}});
   std::filesystem::create_directory("REPORT.LIS");
-  headless->Type("\r");  // the trap line's Enter
   EXPECT_FALSE(Print());  // waits at Resume
-  EXPECT_TRUE(RowHas(2, "REPORT.LIS cannot be opened"));
+  EXPECT_TRUE(RowHas(2, "REPORT.LIS is not a regular file"));
   SetUp();
   MakeStockFile();
   SetUpReport({{param::kCopies, 2}});
   std::filesystem::create_directory("REPORT.LIS");
-  headless->Type("\r\r");  // the trap line's Enter, Resume: then the command ends
+  headless->Type("\r");  // Resume: then the command ends
   EXPECT_TRUE(Print());
   EXPECT_EQ(headless->beeps, 1);
 }

@@ -298,15 +298,15 @@ TEST_F(Labels, StoredLayoutAboveTheFieldsIsAskedAgain) {
   }
 }
 
-// A layout file that cannot be written is told (after the file routines' own
-// trap), and the layout typed is still used for the labels.
+// A layout file that cannot be written is told, and the layout typed is still
+// used for the labels.
 TEST_F(Labels, LayoutThatCannotBeWrittenIsToldAndUsed) {
   std::filesystem::create_directory("ADDRESS.PLF");  // nothing can be put in its place
   labelFormat = 1;
-  headless->Type("1\r\r\r\r\r\r");  // the layout, then Enter at the trap's message
+  headless->Type("1\r\r\r\r\r");  // the layout
   EXPECT_FALSE(RunUntilScriptEnds(EnterLabelLayout));
-  EXPECT_TRUE(RowHas(2, "ADDRESS.PLF could not be written - NOT saved!")) << pc::RowText(2);
-  headless->Type("1\r\r\r\r\r\r\ra1\ro");  // again: Resume, all records, one copy, Okay
+  EXPECT_TRUE(RowHas(2, "ADDRESS.PLF is not a regular file")) << pc::RowText(2);
+  headless->Type("1\r\r\r\r\r\ra1\ro");  // again: Resume, all records, one copy, Okay
   EXPECT_FALSE(RunUntilScriptEnds(EnterLabelLayout));
   EXPECT_EQ(MessageText(), "Finished preparing mailing labels!");
   EXPECT_TRUE(std::filesystem::is_directory("ADDRESS.PLF"));
