@@ -42,13 +42,20 @@ constexpr int kPermissionDenied = 70, kAccessError = 75;
 
 // Every failed file operation ends here: ioOk = 0. A missing or bad file, a bad
 // file number and the end of the file are left to the caller; any other failure
-// is also written at the cursor and waits for Enter.
+// is also written at the cursor, with the wait for Enter said. A line that would
+// run past column 79 from there (the cursor at a progress mark near the end of
+// its row) starts further left on the row, so it is read whole and a border in
+// column 80 stays.
 void Trap(int code) {
   ioOk = 0;
   if (code == kBadFileNumber || code == kFileNotFound || code == kPastEnd || code == kBadFileName)
     return;
   if (fileErrorsQuiet) return;
-  PrintText("ERROR #" + NumberText(static_cast<float>(code)) + " IN STDIO MODULE");
+  const std::string text = "ERROR #" + NumberText(static_cast<float>(code)) + " IN STDIO MODULE - Press Enter";
+  const int lastColumn = pc::kColumns - 1;
+  const int length = static_cast<int>(text.size());
+  if (CursorColumn() + length - 1 > lastColumn) Locate(CursorRow(), std::max(1, lastColumn - length + 1));
+  PrintText(text);
   WaitForEnter();
 }
 
@@ -391,11 +398,11 @@ std::string FindFileName(const std::string& name) {
   return found.empty() ? "" : directory + found;
 }
 
-long long FileSize(const std::string& name) {
+FileIdentity IdentityOfFile(const std::string& name) {
   std::string path = FindFileName(name);
   struct stat status {};
-  if (path.empty() || stat(path.c_str(), &status) != 0) return -1;
-  return static_cast<long long>(status.st_size);
+  if (path.empty() || stat(path.c_str(), &status) != 0) return {};
+  return {true, status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
 int OpenFile(const std::string& name, int number, const std::string& mode) {
