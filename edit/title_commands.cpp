@@ -37,6 +37,7 @@ void ShowExistingFieldsHeading() {
 // The field cursor over all fields, from field 1, on the given menu. The
 // command key runs act on the current field; act returns false to end the walk.
 void WalkFields(int menu, const std::string& commandKey, const std::function<bool(int)>& act) {
+  if (!FieldsExist()) return;
   const std::string down(1, key::kDown), up(1, key::kUp);
   int field = 1;
   for (;;) {

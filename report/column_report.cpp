@@ -7,6 +7,7 @@
 
 #include "browse/sort.h"
 #include "console/console.h"
+#include "core/field_list.h"
 #include "core/state.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
@@ -192,6 +193,7 @@ void ShowQuickLook() {
 // --- The Print command ---------------------------------------------------------------
 
 void PrintReport() {
+  if (!FieldsExist()) return;
   const char* refusal = nullptr;
   if (Param(param::kLastRecord) < Param(param::kFirstRecord))
     refusal = "Last Record is less than First!";
