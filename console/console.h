@@ -138,6 +138,11 @@ void ListFiles(const std::string& pattern);
 std::string FindFileName(const std::string& name);
 // The size in bytes of the file FindFileName finds, or -1 when there is none.
 long long FileSize(const std::string& name);
+// The largest database file darv loads (8 MiB, far more than 500 records of 18
+// fields can fill): darv refuses a larger file, and a Load or Merge whose data
+// Save would write past it; darvsplt refuses a source so large, so that its new
+// files always load.
+constexpr long long kLargestDatabaseFile = 8LL << 20;
 // Shows the screen as it stands now, for progress written during long work
 // that reads no keys.
 void UpdateScreen();
