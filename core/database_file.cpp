@@ -29,6 +29,15 @@ constexpr char kTooMuchData[] = "Too much data for one .DAR file (8 MiB at most)
 // What a line adds to the text it holds: its two quotes and CR LF.
 constexpr size_t kQuotedLineExtra = 4;
 
+// The database file last seen: see SeeDatabaseFile.
+std::string seenFileName;
+FileIdentity seenFileIdentity;
+
+void Remember(const std::string& fileName, const FileIdentity& identity) {
+  seenFileName = fileName;
+  seenFileIdentity = identity;
+}
+
 // The progress number on the message line while records are read or written.
 void ShowProgress(int number) { PrintCount(2, 15, number); }
 
@@ -197,9 +206,20 @@ std::string DatabaseFileText(bool showProgress) {
 
 bool SaveDatabase(const std::string& fileName) {
   bool ok = WriteWholeFile(fileName, DatabaseFileText(true)) != 0;
-  if (!ok) ShowError(fileName + " could not be written - NOT saved!");
+  if (ok) SeeDatabaseFile(fileName);
+  else ShowError(fileName + " could not be written - NOT saved!");
   return ok;
 }
+
+void SeeDatabaseFile(const std::string& fileName) { Remember(fileName, IdentityOfFile(fileName)); }
+
+bool ChangedSinceSeen(const std::string& fileName) {
+  if (fileName != seenFileName) return false;
+  FileIdentity now = IdentityOfFile(fileName);
+  return now.exists && now != seenFileIdentity;
+}
+
+void ResetDatabaseFileState() { Remember("", {}); }
 
 std::string WriteRecoveryFile() {
   if (dataChanged != 1 || currentFileName.empty()) return "";
@@ -216,7 +236,9 @@ std::string WriteRecoveryFile() {
 bool LoadDatabase(const std::string& fileName) {
   if (fileName.empty()) return false;
   UpdateScreen();  // "Loading..." shows while the file is read
-  if (FileSize(fileName) > kLargestDatabaseFile) {
+  // Taken before the reading: a file replaced meanwhile is asked about at Save.
+  FileIdentity identity = IdentityOfFile(fileName);
+  if (identity.size > kLargestDatabaseFile) {
     ShowError(kFormatError);
     return false;
   }
@@ -237,6 +259,7 @@ bool LoadDatabase(const std::string& fileName) {
   // leave data that Save would write into a file Load refuses.
   if (ok && !SizeFitsDatabaseFile(SavedSizeAfterCommit(file))) return false;
   if (ok) CommitStaged(file);
+  if (ok && mergeBase == 0) Remember(fileName, identity);
   return ok;
 }
 

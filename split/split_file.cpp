@@ -79,7 +79,7 @@ std::string StoredLine(const std::string& line) {
 }
 
 SourceRead ReadSource(const std::string& fileName) {
-  if (FileSize(fileName) > kLargestDatabaseFile) return SourceRead::kTooLarge;
+  if (IdentityOfFile(fileName).size > kLargestDatabaseFile) return SourceRead::kTooLarge;
   if (!OpenFile(fileName, kSourceFile, "I")) return SourceRead::kNotOpened;
   SourceRead result = ReadCountsAndRows();
   CloseFile(kSourceFile);
