@@ -27,7 +27,8 @@ constexpr int kTooManyFiles = 67, kPermissionDenied = 70, kAccessError = 75;
 
 // Every failed file operation ends here: ioOk = 0. A missing or bad file, a bad
 // file number, a name already taken and the end of the file are left to the
-// caller; any other failure is also written at the cursor and waits for Enter.
+// caller; any other failure is also written at the cursor, with the wait for
+// Enter said.
 void Trap(int code);
 // The trap with the code of errno.
 void TrapErrno();

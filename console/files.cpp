@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/console_parts.h"
 #include "console/open_files.h"
+#include "console/pc/pc.h"
 
 int ioOk = -1;
 bool fileErrorsQuiet = false;
@@ -40,6 +41,9 @@ int CodeOfErrno(int error) {
 
 }  // namespace
 
+// A line that would run past column 79 from the cursor (at a progress mark
+// near the end of its row) starts further left on the row, so it is read whole
+// and a border in column 80 stays.
 void Trap(int code) {
   ioOk = 0;
   refusedNotRegular = false;
@@ -47,7 +51,11 @@ void Trap(int code) {
       code == kFileExists)
     return;
   if (fileErrorsQuiet) return;
-  PrintText("ERROR #" + NumberText(static_cast<float>(code)) + " IN STDIO MODULE");
+  const std::string text = "ERROR #" + NumberText(static_cast<float>(code)) + " IN STDIO MODULE - Press Enter";
+  const int lastColumn = pc::kColumns - 1;
+  const int length = static_cast<int>(text.size());
+  if (CursorColumn() + length - 1 > lastColumn) Locate(CursorRow(), std::max(1, lastColumn - length + 1));
+  PrintText(text);
   WaitForEnter();
 }
 

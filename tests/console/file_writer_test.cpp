@@ -78,7 +78,7 @@ TEST(WholeFileWriter, AFailureIsToldOnlyOnceTheTemporaryFileIsGone) {
       write();
     }
     EXPECT_EQ(ioOk, 0);
-    EXPECT_EQ(TrimmedText(20), "ERROR # 61 IN STDIO MODULE");
+    EXPECT_EQ(TrimmedText(20), "ERROR # 61 IN STDIO MODULE - Press Enter");
     ASSERT_FALSE(m.seen.empty()) << "the trap waited for Enter";
     for (const Names& names : m.seen) EXPECT_EQ(names, Names{"KEEP.DAR"});
     EXPECT_EQ(FileBytes("KEEP.DAR"), "old\r\n") << "the old file byte for byte";
