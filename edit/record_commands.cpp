@@ -13,6 +13,7 @@
 
 int firstRecord = 0;
 int lastRecord = 0;
+int recordInEntry = 0;
 
 namespace {
 
@@ -104,6 +105,15 @@ int AskWhichRecord(const std::string& title) {
 void ResetRecordCommandState() {
   firstRecord = 0;
   lastRecord = 0;
+  recordInEntry = 0;
+}
+
+void DropRecordInEntry() {
+  if (recordInEntry > 0 && recordInEntry == recordCount) {
+    ClearRow(recordOrder[recordInEntry]);
+    recordCount = recordInEntry - 1;
+  }
+  recordInEntry = 0;
 }
 
 const std::string& CalculateCell(int i, int field) {
@@ -297,6 +307,7 @@ void AddNewRecords() {
   for (int r = recordCount + 1; r <= kMaxRecords; ++r) {
     recordOrder[r] = r;
     recordCount = r;
+    recordInEntry = r;
     const std::string recordMessage =
         "Enter RECORD #" + NumberText(static_cast<float>(r)) + "  |  Enter blank field to QUIT";
     ShowMessage(recordMessage);
@@ -321,10 +332,10 @@ void AddNewRecords() {
       else RecordCell(r, f) = entry;
     }
     if (ended) {
-      ClearRow(recordOrder[r]);
-      recordCount = r - 1;
+      DropRecordInEntry();
       break;
     }
+    recordInEntry = 0;
     dataChanged = 1;
   }
   ClearFromRow(4);
