@@ -4,6 +4,7 @@
 #include "browse/sort.h"
 #include "browse/view.h"
 #include "console/console.h"
+#include "core/database_file.h"
 #include "core/state.h"
 #include "edit/field_commands.h"
 #include "edit/record_commands.h"
@@ -11,7 +12,10 @@
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
 #include "report/column_report.h"
-#include "report/print_parameters.h"
+#include "report/labels.h"
+#include "report/parameter_file.h"
+#include "report/report_output.h"
+#include "report/summary_file.h"
 
 void ResetProgramState() {
   ResetConsoleState();
@@ -24,6 +28,10 @@ void ResetProgramState() {
   ResetSearchState();
   ResetSortState();
   ResetPrintParameterState();
+  ResetReportOutputState();
   ResetColumnReportState();
+  ResetSummaryFileState();
+  ResetLabelState();
   ResetDatabaseState();
+  ResetDatabaseFileState();
 }

@@ -11,7 +11,10 @@
 #include "edit/record_commands.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
-#include "report/print_parameters.h"
+
+int labelFormat = 1;
+int labelMargin = 10;
+int labelCopies = 1;
 
 namespace {
 
@@ -198,6 +201,7 @@ void PrintAlignmentPattern() {
 }
 
 void EnterLabelLayout() {
+  if (!FieldsExist()) return;
   ShowFieldList();
   const std::string fileName = LabelLayoutFileName(currentFileName);
   const int lines = ShapeOf(labelFormat).lines;
@@ -239,4 +243,10 @@ bool PrintLabels() {
   }
   ShowMessage("Finished preparing mailing labels!");
   return true;
+}
+
+void ResetLabelState() {
+  labelFormat = 1;
+  labelMargin = 10;
+  labelCopies = 1;
 }

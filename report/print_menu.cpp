@@ -4,12 +4,14 @@
 
 #include "console/console.h"
 #include "console/input.h"
+#include "core/field_list.h"
 #include "core/state.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
 #include "report/column_report.h"
 #include "report/labels.h"
-#include "report/print_parameters.h"
+#include "report/parameter_file.h"
+#include "report/summary_file.h"
 
 namespace {
 
@@ -207,6 +209,7 @@ void EditParameters() {
 }
 
 void ChangeColumnOrder() {
+  if (!FieldsExist()) return;
   for (int k = 1; k <= fieldCount; ++k) PrintAt(ParameterRow(k), kOrderNameColumn, std::string(kShortNameWidth, ' '));
   ClearMessageLine();
   PrintAt(2, 45, "|  Enter blank field number to quit");
