@@ -39,7 +39,7 @@ void WaitForEnterLine() {
 }
 
 // A message of this program on its own line, kept on screen until Enter.
-void Tell(const std::string& first, const std::string& second = "") {
+void ShowNoticeUntilEnter(const std::string& first, const std::string& second = "") {
   StartOwnLine();
   PrintLine(first);
   if (!second.empty()) PrintLine(second);
@@ -145,7 +145,7 @@ bool AskSourceFile() {
   if (result == SourceRead::kRead) return true;
   // A file that cannot be opened ends the program without a word; a file that
   // cannot be split is refused before anything is chosen.
-  if (result != SourceRead::kNotOpened) Tell(RefusalText(result) + ": it cannot be split.");
+  if (result != SourceRead::kNotOpened) ShowNoticeUntilEnter(RefusalText(result) + ": it cannot be split.");
   return false;
 }
 
@@ -216,9 +216,9 @@ void SaveNewFiles() {
   int second = 3 - first;
   std::string firstFile = newFileName[first] + ".DAR", secondFile = newFileName[second] + ".DAR";
   if (!SaveNewFile(first)) {
-    Tell(firstFile + " could not be written: no file was changed.");
+    ShowNoticeUntilEnter(firstFile + " could not be written: no file was changed.");
   } else if (!SaveNewFile(second)) {
-    Tell(secondFile + " could not be written and is left as it was.", firstFile + " was saved.");
+    ShowNoticeUntilEnter(secondFile + " could not be written and is left as it was.", firstFile + " was saved.");
   }
 }
 
