@@ -29,6 +29,15 @@ constexpr char kNoMemory[] = "Not enough memory to read this file";
 // and line end. A larger file is refused before a byte of it is read.
 constexpr long long kLargestDatabaseFile = 8LL << 20;
 
+// The database file last seen: see SeeDatabaseFile.
+std::string seenFileName;
+FileIdentity seenFileIdentity;
+
+void Remember(const std::string& fileName, const FileIdentity& identity) {
+  seenFileName = fileName;
+  seenFileIdentity = identity;
+}
+
 // The progress number on the message line while records are read or written.
 void ShowProgress(int number) { PrintCount(2, 15, number); }
 
@@ -175,9 +184,20 @@ std::string DatabaseFileText(bool showProgress) {
 
 bool SaveDatabase(const std::string& fileName) {
   bool ok = WriteWholeFile(fileName, DatabaseFileText(true)) != 0;
-  if (!ok) ShowError(fileName + " could not be written - NOT saved!");
+  if (ok) SeeDatabaseFile(fileName);
+  else ShowError(fileName + " could not be written - NOT saved!");
   return ok;
 }
+
+void SeeDatabaseFile(const std::string& fileName) { Remember(fileName, IdentityOfFile(fileName)); }
+
+bool ChangedSinceSeen(const std::string& fileName) {
+  if (fileName != seenFileName) return false;
+  FileIdentity now = IdentityOfFile(fileName);
+  return now.exists && now != seenFileIdentity;
+}
+
+void ResetDatabaseFileState() { Remember("", {}); }
 
 std::string WriteRecoveryFile() {
   if (dataChanged != 1 || currentFileName.empty()) return "";
@@ -194,7 +214,9 @@ std::string WriteRecoveryFile() {
 bool LoadDatabase(const std::string& fileName) {
   if (fileName.empty()) return false;
   UpdateScreen();  // "Loading..." shows while the file is read
-  if (FileSize(fileName) > kLargestDatabaseFile) {
+  // Taken before the reading: a file replaced meanwhile is asked about at Save.
+  FileIdentity identity = IdentityOfFile(fileName);
+  if (identity.size > kLargestDatabaseFile) {
     ShowError(kFormatError);
     return false;
   }
@@ -212,5 +234,6 @@ bool LoadDatabase(const std::string& fileName) {
     return false;
   }
   if (ok) CommitStaged(file);
+  if (ok && mergeBase == 0) Remember(fileName, identity);
   return ok;
 }

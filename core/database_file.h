@@ -18,3 +18,14 @@ std::string DatabaseFileText(bool showProgress);
 std::string WriteRecoveryFile();
 // Reads a file behind mergeBase records; true when the whole file was read.
 bool LoadDatabase(const std::string& fileName);
+
+// The database file as this program last saw it: read whole by a Load (with
+// mergeBase 0), written by a Save, or named by Create. SeeDatabaseFile takes the
+// file of that name as it is now (or its absence) as the one seen.
+void SeeDatabaseFile(const std::string& fileName);
+// True when the name is that of the file last seen and a file of that name is
+// there but is not the one seen: another program (another darv, darvsplt, a
+// copy) has written it since. A file that is gone has nothing to lose: false.
+bool ChangedSinceSeen(const std::string& fileName);
+// The state of this module alone, as start-up leaves it (called by ResetProgramState).
+void ResetDatabaseFileState();
