@@ -151,6 +151,11 @@ struct FileIdentity {
 };
 // The identity of the file FindFileName finds; `exists` false when there is none.
 FileIdentity IdentityOfFile(const std::string& name);
+// The largest database file darv loads (8 MiB, far more than 500 records of 18
+// fields can fill): darv refuses a larger file, and a Load or Merge whose data
+// Save would write past it; darvsplt refuses a source so large, so that its new
+// files always load.
+constexpr long long kLargestDatabaseFile = 8LL << 20;
 // Shows the screen as it stands now, for progress written during long work
 // that reads no keys.
 void UpdateScreen();

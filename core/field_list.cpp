@@ -49,6 +49,12 @@ void ShowFieldHeadings() {
   PrintText("(e.g. F1+.3*(F2+F3)  <or blank>)");
 }
 
+bool FieldsExist() {
+  if (fieldCount > 0) return true;
+  ShowError("No fields exist!");
+  return false;
+}
+
 bool CheckFieldName(const std::string& name) {
   if (name.find("!!") == std::string::npos) return true;
   ShowError("!! cannot be used in a FIELD name!");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/console.h"
+#include "core/field_list.h"
 #include "core/state.h"
 #include "menu/menu.h"
 #include "report/parameter_file.h"
@@ -132,6 +133,7 @@ void AddToGroupTotals() {
 // --- The Print command ---------------------------------------------------------------
 
 void PrintReport() {
+  if (!FieldsExist()) return;
   const char* refusal = nullptr;
   if (PrintParameter(param::kLastRecord) < PrintParameter(param::kFirstRecord))
     refusal = "Last Record is less than First!";

@@ -80,6 +80,7 @@ std::string RefusalText(SourceRead result) {
     case SourceRead::kBadCounts: return file + " does not begin with its record and field counts";
     case SourceRead::kTooManyRecords: return file + " holds more than 500 records";
     case SourceRead::kTooManyFields: return file + " holds more than 18 fields";
+    case SourceRead::kTooLarge: return file + " holds more than the 8 MiB a database file may have";
     default: return file + " is shorter than its counts announce";
   }
 }
