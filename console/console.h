@@ -78,6 +78,11 @@ void PrintBlinking(const std::string& text);
 void PrintMarked(const std::string& text);
 void PrintCentred(const std::string& text);
 void BlankField(int n);
+// The whole screen, its cells and cursor, kept aside while an outside program
+// has the terminal and put back after it, as a PC program copied its video memory.
+using SavedScreen = pc::VideoMemory;
+SavedScreen SaveScreen();
+void RestoreScreen(const SavedScreen& screen);
 // One row of the screen as it stands (characters and colours), to put back
 // after a message or error line has been shown over it.
 using SavedRow = std::array<pc::Cell, pc::kColumns>;
@@ -187,6 +192,11 @@ int RunProgram(const std::vector<std::string>& arguments);
 // The pager on one file: the words of PAGER (else "more") and the file name as
 // one more argument, as it stands.
 std::vector<std::string> PagerCommand(const std::string& fileName);
+// CP437 text in the terminal's character set, for a file a pager shows as the
+// screen is shown: UTF-8 where the locale's character set is UTF-8 (the bytes
+// from 128 up become their characters; ASCII and control codes stay), else the
+// bytes as they are.
+std::string TextForTerminal(std::string_view cp437);
 // The printer LPT1. The variable LPT1 names a path to write to (appended to), or
 // "|command" to pipe into (run by the command interpreter, COMSPEC else /bin/sh);
 // unset, the output goes into "lp -o raw". The bytes are handed over as the

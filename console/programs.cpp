@@ -4,6 +4,8 @@
 // keyboard, where Escape or Ctrl+C cancels, and a destination that takes nothing
 // for ten seconds is given up.
 #include <fcntl.h>
+#include <langinfo.h>
+#include <locale.h>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +19,7 @@
 #include <utility>
 
 #include "console/console.h"
+#include "console/pc/cp437.h"
 #include "console/pc/pc.h"
 #include "console/pc/terminal.h"
 
@@ -313,6 +316,43 @@ std::vector<std::string> PagerCommand(const std::string& fileName) {
   if (command.empty()) command = {"more"};
   command.push_back(fileName);
   return command;
+}
+
+namespace {
+
+// The character set of the locale the environment names (LC_ALL, LC_CTYPE,
+// LANG), without changing the program's own locale.
+bool LocaleIsUtf8() {
+  if (locale_t named = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(0))) {
+    std::string codeset = nl_langinfo_l(CODESET, named);
+    freelocale(named);
+    return codeset == "UTF-8";
+  }
+  // A locale that is not installed: what its name says.
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    std::string value = EnvironmentValue(variable);
+    if (value.empty()) continue;
+    std::string upper;
+    for (char c : value) upper += UpperCaseLetter(c);
+    return upper.find("UTF-8") != std::string::npos || upper.find("UTF8") != std::string::npos;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string TextForTerminal(std::string_view cp437) {
+  if (!LocaleIsUtf8()) return std::string(cp437);
+  std::string text;
+  text.reserve(cp437.size() + cp437.size() / 8);
+  for (char byte : cp437) {
+    auto code = static_cast<uint8_t>(byte);
+    if (code < 0x80)
+      text += byte;
+    else
+      text += pc::Cp437ToUtf8(code);
+  }
+  return text;
 }
 
 std::vector<std::string> PrinterCommand() {

@@ -40,6 +40,7 @@ e2e_keys Space
 e2e_wait_for "REPORT AS OF"
 e2e_keys C-c  # ends the pager only
 e2e_wait_for " Okay "
+e2e_check "after the pager the screen is back under the Okay bar" e2e_shows "FIELD PRINT ORDER" "Current line length"
 e2e_keys Enter
 print_screen
 e2e_check "the print screen is back after the pager" e2e_wait_for "FIELD PRINT ORDER" 2
