@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "browse/sort.h"
 #include "console/console.h"
 #include "console/input.h"
 #include "core/database_file.h"

@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/input.h"
 #include "core/database_file.h"
+#include "core/field_cursor.h"
 #include "core/field_layout.h"
 #include "core/state.h"
 #include "formula/formula.h"
@@ -232,27 +233,24 @@ void BrowseRecordFields(int i) {
     ShowError("No non-formula fields to edit!");
     return;
   }
-  size_t at = 0;
-  auto showLabel = [&](bool reverse) {
-    Locate(FieldRow(fields[at]), 1);
-    if (reverse) PrintReverse(FieldLabel(fields[at]));
-    else PrintText(FieldLabel(fields[at]));
-  };
-  for (;;) {
-    showLabel(true);
-    menuArrowExit = 1;
-    menuChoice = ShowMenu(kChangeDataMenu);
-    if (menuChoice == "Q") return;
-    if (menuChoice == "C") {
-      EditCell(i, fields[at]);
-    } else if (menuChoice == "N" || menuChoice == std::string(1, key::kDown)) {
-      showLabel(false);
-      if (at + 1 < fields.size()) ++at;
-    } else if (menuChoice == std::string(1, key::kUp)) {
-      showLabel(false);
-      if (at > 0) --at;
-    }
-  }
+  // The cursor stops at the ends; Q leaves the label under it in reverse colours.
+  WalkFieldCursor({.first = 0,
+                   .last = static_cast<int>(fields.size()) - 1,
+                   .wraps = false,
+                   .unmarkAtQuit = false,
+                   .menu = kChangeDataMenu,
+                   .commandKey = "C",
+                   .mark =
+                       [&fields](int at, bool reverse) {
+                         Locate(FieldRow(fields[at]), 1);
+                         if (reverse) PrintReverse(FieldLabel(fields[at]));
+                         else PrintText(FieldLabel(fields[at]));
+                       },
+                   .command =
+                       [i, &fields](int at) {
+                         EditCell(i, fields[at]);
+                         return true;
+                       }});
 }
 
 void ChangeRecord() {

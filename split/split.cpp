@@ -39,7 +39,7 @@ void WaitForEnterLine() {
 }
 
 // A message of this program on its own line, kept on screen until Enter.
-void Tell(const std::string& first, const std::string& second = "") {
+void ShowNoticeUntilEnter(const std::string& first, const std::string& second = "") {
   StartOwnLine();
   PrintLine(first);
   if (!second.empty()) PrintLine(second);
@@ -165,9 +165,9 @@ bool AskSourceFile() {
   // and the run ends as failed.
   splitStatus = 1;
   if (result == SourceRead::kNotOpened)
-    Tell(sourceName + ".DAR cannot be opened: you must use an existing file name.");
+    ShowNoticeUntilEnter(sourceName + ".DAR cannot be opened: you must use an existing file name.");
   else
-    Tell(RefusalText(result) + ": it cannot be split.");
+    ShowNoticeUntilEnter(RefusalText(result) + ": it cannot be split.");
   return false;
 }
 
@@ -239,10 +239,10 @@ void SaveNewFiles() {
   std::string firstFile = newFileName[first] + ".DAR", secondFile = newFileName[second] + ".DAR";
   if (!SaveNewFile(first)) {
     splitStatus = 1;
-    Tell(firstFile + " could not be written: no file was changed.");
+    ShowNoticeUntilEnter(firstFile + " could not be written: no file was changed.");
   } else if (!SaveNewFile(second)) {
     splitStatus = 1;
-    Tell(secondFile + " could not be written and is left as it was.", firstFile + " was saved.");
+    ShowNoticeUntilEnter(secondFile + " could not be written and is left as it was.", firstFile + " was saved.");
   }
 }
 

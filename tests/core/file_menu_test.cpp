@@ -158,6 +158,11 @@ TEST_F(FileMenuTest, CreateShowsTheFieldHeadingsAndTheFieldLine) {
   EXPECT_EQ(pc::TextAt(8, 44, 9), " \xB3 F2*2  ");
 }
 
+TEST(FieldNumberLabel, IsTheStartOfTheFieldLine) {
+  EXPECT_EQ(FieldNumberLabel(3), "FIELD #  3 :");
+  EXPECT_EQ(FieldNumberLabel(12), "FIELD # 12 :");
+}
+
 TEST_F(FileMenuTest, TheFieldListShowsEveryFieldUnderItsHeading) {
   LoadGolden();
   for (int row = 4; row <= 12; ++row) {
