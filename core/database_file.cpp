@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "browse/sort.h"
 #include "console/console.h"
 #include "core/state.h"
 #include "formula/formula.h"

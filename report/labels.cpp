@@ -15,6 +15,8 @@
 int labelFormat = 1;
 int labelMargin = 10;
 int labelCopies = 1;
+float lineField1[kMaxLabelLines + 1];
+float lineField2[kMaxLabelLines + 1];
 
 namespace {
 
@@ -25,11 +27,6 @@ constexpr int kLayoutLineLength = 5;
 constexpr int kThreeUpMargin = 2;
 constexpr char kLineEnd[] = "\r\n";
 const std::string kEndOfFile(1, '\x1a');
-
-// The first and second field of each label line 1..8 share the work tables; a
-// negative first field prints a line of asterisks (the alignment pattern).
-float (&lineField1)[kMaxRecords + 1] = workValues;
-float (&lineField2)[kMaxFields + 1] = groupTotals;
 
 // Label line i is shown on the row of field i, beside the field list.
 int LayoutRow(int line) { return FieldRow(line); }
@@ -242,4 +239,6 @@ void ResetLabelState() {
   labelFormat = 1;
   labelMargin = 10;
   labelCopies = 1;
+  for (float& field : lineField1) field = 0;
+  for (float& field : lineField2) field = 0;
 }

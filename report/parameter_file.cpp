@@ -25,7 +25,7 @@ void BuildColumnFormats() {
     int width = static_cast<int>(recordData[0][f].size());
     float sum = 0;
     const int kind = FieldKind(recordData[0][f]);
-    const bool summed = kind == kInteger || kind == kCurrency || kind == kReal;
+    const bool summed = IsCountedByValue(kind);
     for (int r = 1; r <= recordCount; ++r) {
       width = std::max(width, static_cast<int>(recordData[r][f].size()));
       if (!summed) continue;

@@ -31,9 +31,9 @@ std::string TotalsWord(int field) {
   return word.size() < columnTextFormat[field].size() ? FormatText(columnTextFormat[field], word) : word;
 }
 
-std::string SummaryLine(int field, int record) {
+std::string SummaryLine(int field, int record, float groupTotal) {
   if (IsNumericKind(FieldKind(recordData[0][field])))
-    return FormatNumber(columnNumberFormat[field], groupTotals[field]);
+    return FormatNumber(columnNumberFormat[field], groupTotal);
   if (field != printParams[param::kBreakField]) return FormatText(columnTextFormat[field], "-----");
   if (record == kFinalTotalRecord) return TotalsWord(field);
   const std::string& value = RecordCell(record, field);
@@ -57,8 +57,8 @@ void OpenSummaryFile() {
     if (printColumns[k] > 0) summaryColumns.push_back(printColumns[k]);
 }
 
-void WriteSummaryRecord(int record) {
-  for (int field : summaryColumns) recordLines.push_back(SummaryLine(field, record));
+void WriteSummaryRecord(int record, const float (&groupTotals)[kMaxFields + 1]) {
+  for (int field : summaryColumns) recordLines.push_back(SummaryLine(field, record, groupTotals[field]));
 }
 
 void CloseSummaryFile() {

@@ -39,7 +39,7 @@ void WaitForEnterLine() {
 }
 
 // A message of this program on its own line, kept on screen until Enter.
-void Tell(const std::string& first, const std::string& second = "") {
+void ShowNoticeUntilEnter(const std::string& first, const std::string& second = "") {
   StartOwnLine();
   PrintLine(first);
   if (!second.empty()) PrintLine(second);
@@ -163,9 +163,9 @@ bool AskSourceFile() {
   // and the run ends as failed.
   splitStatus = 1;
   if (result == SourceRead::kNotOpened)
-    Tell(sourceName + ".DAR cannot be opened: you must use an existing file name.");
+    ShowNoticeUntilEnter(sourceName + ".DAR cannot be opened: you must use an existing file name.");
   else
-    Tell(RefusalText(result) + ": it cannot be split.");
+    ShowNoticeUntilEnter(RefusalText(result) + ": it cannot be split.");
   return false;
 }
 
@@ -237,10 +237,10 @@ void SaveNewFiles() {
   std::string firstFile = NewFileName(first), secondFile = NewFileName(second);
   if (!WriteNewFile(first)) {
     splitStatus = 1;
-    Tell(FileFailureText(firstFile, " could not be written") + ": no file was changed.");
+    ShowNoticeUntilEnter(FileFailureText(firstFile, " could not be written") + ": no file was changed.");
   } else if (!WriteNewFile(second)) {
     splitStatus = 1;
-    Tell(FileFailureText(secondFile, " could not be written") + " and is left as it was.",
+    ShowNoticeUntilEnter(FileFailureText(secondFile, " could not be written") + " and is left as it was.",
          firstFile + " was saved.");
   }
 }

@@ -171,8 +171,8 @@ TEST(LabelLayout, DecodesAndRefusesLines) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeLayoutLine(c.text, 2), c.accepted) << '"' << c.text << '"';
-    EXPECT_EQ(workValues[2], c.first) << '"' << c.text << '"';
-    EXPECT_EQ(groupTotals[2], c.second) << '"' << c.text << '"';
+    EXPECT_EQ(lineField1[2], c.first) << '"' << c.text << '"';
+    EXPECT_EQ(lineField2[2], c.second) << '"' << c.text << '"';
   }
 }
 
@@ -217,11 +217,11 @@ TEST_F(Labels, TypedLayoutIsAskedUntilSoundAndStored) {
   headless->Type("1a.-2\r");  // 12: above the five fields
   EXPECT_FALSE(RunUntilScriptEnds(EnterLabelLayout));
   EXPECT_EQ(MessageText(), kEntryMessage);
-  EXPECT_EQ(workValues[1], 12);
+  EXPECT_EQ(lineField1[1], 12);
   EXPECT_EQ(LineRow(1), "Line 1 ... FIELD #");
   headless->Type("\r1234567\r");
   EXPECT_FALSE(RunUntilScriptEnds(EnterLabelLayout));
-  EXPECT_EQ(workValues[2], 12345);
+  EXPECT_EQ(lineField1[2], 12345);
   EXPECT_EQ(FileBytes("ADDRESS.PLF"), "<missing>");
 }
 
