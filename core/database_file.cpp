@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "browse/sort.h"
 #include "console/console.h"
 #include "core/state.h"
 #include "formula/formula.h"
@@ -24,11 +23,10 @@ constexpr std::string_view kEndOfFile = "\x1a";  // as the readers return it
 constexpr char kFormatError[] = "File format error in .DAR file";
 constexpr char kTooManyRecords[] = "Too many records for DARV tables";
 constexpr char kNoMemory[] = "Not enough memory to read this file";
+constexpr char kTooMuchData[] = "Too much data for one .DAR file (8 MiB at most)";
 
-// No database this program can hold comes from a larger file: 500 records of
-// 18 cells and the field lines, each cell up to 900 characters in its quotes
-// and line end. A larger file is refused before a byte of it is read.
-constexpr long long kLargestDatabaseFile = 8LL << 20;
+// What a line adds to the text it holds: its two quotes and CR LF.
+constexpr size_t kQuotedLineExtra = 4;
 
 // The database file last seen: see SeeDatabaseFile.
 std::string seenFileName;
@@ -51,6 +49,14 @@ void AppendQuoted(std::string& out, const std::string& text) {
   out += text;
   for (size_t at = out.find('"', from); at != std::string::npos; at = out.find('"', at + 1)) out[at] = '\'';
   out += '"';
+}
+
+// A field line as it is stored, within its quotes. A name holding "!!" (only
+// an outside file can bring one) is followed by "!!" even without a formula,
+// so it reads back as it was.
+std::string StoredFieldLine(const std::string& name, const std::string& formula) {
+  if (formula.empty() && name.find("!!") == std::string::npos) return name;
+  return name + "!!" + formula;
 }
 
 // A count line: a whole number of 0 or more, else -1 (an empty line too).
@@ -156,26 +162,40 @@ void CommitStaged(StagedFile& file) {
   }
 }
 
+// The two count lines as Save writes them.
+long long CountLinesSize(long long records, int fields) {
+  return static_cast<long long>(std::to_string(records).size() + std::to_string(fields).size()) + 4;
+}
+
+// The size of the file Save would write once the staged file is in place
+// behind mergeBase records: the kept records keep the cells of the fields both
+// structures have, the others are empty.
+long long SavedSizeAfterCommit(const StagedFile& file) {
+  const long long records = mergeBase + file.records;
+  long long size = CountLinesSize(records, file.fields);
+  for (int f = 1; f <= file.fields; ++f)
+    size += static_cast<long long>(StoredFieldLine(file.names[f], file.formulas[f]).size() + kQuotedLineExtra);
+  const int keptFields = std::min(fieldCount, file.fields);
+  for (int row = 1; row <= mergeBase; ++row)
+    for (int f = 1; f <= keptFields; ++f) size += static_cast<long long>(recordData[row][f].size());
+  for (const StagedCell& cell : file.cells) size += static_cast<long long>(cell.text.size());
+  return size + records * file.fields * static_cast<long long>(kQuotedLineExtra);
+}
+
 }  // namespace
 
 std::string DatabaseFileText(bool showProgress) {
   std::string text;
   size_t size = 16;
   for (int r = 0; r <= recordCount; ++r)
-    for (int f = 1; f <= fieldCount; ++f) size += recordData[r][f].size() + 4;
+    for (int f = 1; f <= fieldCount; ++f) size += recordData[r][f].size() + kQuotedLineExtra;
   text.reserve(size + 64 * kMaxFields);
   auto quotedLine = [&text](const std::string& content) {
     AppendQuoted(text, content);
     text += "\r\n";
   };
   text += std::to_string(recordCount) + "\r\n" + std::to_string(fieldCount) + "\r\n";
-  for (int f = 1; f <= fieldCount; ++f) {
-    std::string name = recordData[0][f];
-    // A name holding "!!" (only an outside file can bring one) is followed by
-    // "!!" even without a formula, so it reads back as it was.
-    if (!fieldFormula[f].empty() || name.find("!!") != std::string::npos) name += "!!" + fieldFormula[f];
-    quotedLine(name);
-  }
+  for (int f = 1; f <= fieldCount; ++f) quotedLine(StoredFieldLine(recordData[0][f], fieldFormula[f]));
   for (int r = 1; r <= recordCount; ++r) {
     if (showProgress) ShowProgress(r);
     for (int f = 1; f <= fieldCount; ++f) quotedLine(RecordCell(r, f));
@@ -186,7 +206,7 @@ std::string DatabaseFileText(bool showProgress) {
 bool SaveDatabase(const std::string& fileName) {
   bool ok = WriteWholeFile(fileName, DatabaseFileText(true)) != 0;
   if (ok) SeeDatabaseFile(fileName);
-  else ShowError(fileName + " could not be written - NOT saved!");
+  else ShowError(FileFailureText(fileName, " could not be written - NOT saved!"));
   return ok;
 }
 
@@ -203,13 +223,12 @@ void ResetDatabaseFileState() { Remember("", {}); }
 std::string WriteRecoveryFile() {
   if (dataChanged != 1 || currentFileName.empty()) return "";
   std::string base = currentFileName.substr(0, currentFileName.rfind('.'));
-  std::string name = base + ".SAV";
-  for (int n = 1; n <= 9 && !FindFileName(name).empty(); ++n) name = base + ".SV" + std::to_string(n);
-  if (!FindFileName(name).empty()) return "";
+  std::vector<std::string> names = {base + ".SAV"};
+  for (int n = 1; n <= 9; ++n) names.push_back(base + ".SV" + std::to_string(n));
   fileErrorsQuiet = true;  // nobody sees the screen on the way out
-  bool ok = WriteWholeFile(name, DatabaseFileText(false)) != 0;
+  std::string name = WriteWholeFileUnderFreeName(names, DatabaseFileText(false), currentFileName);
   fileErrorsQuiet = false;
-  return ok ? name : "";
+  return name;
 }
 
 bool LoadDatabase(const std::string& fileName) {
@@ -234,7 +253,27 @@ bool LoadDatabase(const std::string& fileName) {
     ShowError(kNoMemory);
     return false;
   }
+  // A Merge (or a file of LF line ends, which Save writes with CR LF) must not
+  // leave data that Save would write into a file Load refuses.
+  if (ok && !SizeFitsDatabaseFile(SavedSizeAfterCommit(file))) return false;
   if (ok) CommitStaged(file);
   if (ok && mergeBase == 0) Remember(fileName, identity);
   return ok;
+}
+
+long long SavedSizeWithCopies(int i, int copies) {
+  long long size = CountLinesSize(recordCount + copies, fieldCount);
+  for (int f = 1; f <= fieldCount; ++f)
+    size += static_cast<long long>(StoredFieldLine(recordData[0][f], fieldFormula[f]).size() + kQuotedLineExtra);
+  long long copied = 0;
+  for (int f = 1; f <= fieldCount; ++f) copied += static_cast<long long>(RecordCell(i, f).size() + kQuotedLineExtra);
+  for (int row = 1; row <= recordCount; ++row)
+    for (int f = 1; f <= fieldCount; ++f) size += static_cast<long long>(recordData[row][f].size() + kQuotedLineExtra);
+  return size + copies * copied;
+}
+
+bool SizeFitsDatabaseFile(long long size) {
+  if (size <= kLargestDatabaseFile) return true;
+  ShowError(kTooMuchData);
+  return false;
 }

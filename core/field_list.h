@@ -5,10 +5,16 @@
 
 #include <string>
 
+// "FIELD #  3 :": the start of a field's line, the field number in two columns.
+std::string FieldNumberLabel(int field);
+// The field's line on its row: the number label, the name and the formula.
 void ShowFieldLine(int field);
 // Clears the work area, then "Existing fields are..." on row 4 and every field's line.
 void ShowFieldList();
 void ShowFieldHeadings();
+// For the commands that work on a field: false, with the error shown, when the
+// open file has none (a field count of 0 loads, and a Merge can leave one).
+bool FieldsExist();
 // A name holding "!!" could not be told from its formula in the file: for one,
 // shows the error and returns false.
 bool CheckFieldName(const std::string& name);

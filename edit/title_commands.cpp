@@ -3,9 +3,9 @@
 #include <functional>
 #include <utility>
 
-#include "browse/sort.h"
 #include "console/console.h"
 #include "console/input.h"
+#include "core/field_cursor.h"
 #include "core/field_layout.h"
 #include "core/field_list.h"
 #include "core/state.h"
@@ -37,32 +37,23 @@ void ShowExistingFieldsHeading() {
 // The field cursor over all fields, from field 1, on the given menu. The
 // command key runs act on the current field; act returns false to end the walk.
 void WalkFields(int menu, const std::string& commandKey, const std::function<bool(int)>& act) {
-  const std::string down(1, key::kDown), up(1, key::kUp);
-  int field = 1;
-  for (;;) {
-    ShowFieldNumberLabel(field, true);
-    menuArrowExit = 1;
-    std::string choice = ShowMenu(menu);
-    menuChoice = choice;
-    if (choice == commandKey) {
-      if (!act(field)) return;
-    } else if (choice == "Q") {
-      ShowFieldNumberLabel(field, false);
-      return;
-    } else if (choice == "N" || choice == down) {
-      ShowFieldNumberLabel(field, false);
-      field = field % fieldCount + 1;
-    } else if (choice == up) {
-      ShowFieldNumberLabel(field, false);
-      field = field == 1 ? fieldCount : field - 1;
-    }
-  }
+  if (!FieldsExist()) return;
+  WalkFieldCursor({.first = 1, .last = fieldCount, .menu = menu, .commandKey = commandKey,
+                   .mark = ShowFieldNumberLabel, .command = act});
 }
 
 // Moves the cells of field `from` into field `to` in the names row and in
 // every record (the records lie in rows 1..recordCount).
 void MoveFieldCells(int from, int to) {
   for (int r = 0; r <= recordCount; ++r) recordData[r][to] = std::move(recordData[r][from]);
+}
+
+// The "#" that makes a renamed field numeric must not take its name past 30
+// characters: the field line would hide it.
+bool SuffixFits(const std::string& name) { return name.size() < kFieldNameLength; }
+
+void NoRoomForSuffix() {
+  ShowError("No room for the numeric suffix - " + std::to_string(kFieldNameLength - 1) + " characters at most!");
 }
 
 // The name of a new field, asked on the message line; empty ends Add Title.
@@ -75,11 +66,6 @@ std::string AskNewFieldName() {
 }
 
 }  // namespace
-
-std::string FieldNumberLabel(int field) {
-  std::string number = std::to_string(field);
-  return "FIELD #" + std::string(3 - number.size(), ' ') + number + " :";
-}
 
 void TitleEdit() {
   menuChoice.clear();
@@ -109,26 +95,36 @@ void ChangeFieldname() {
 
 void ChangeTitle(int field) {
   std::string& name = recordData[0][field];
-  ShowMessage("Old title was: " + name);
-  Locate(FieldRow(field), kFieldNameColumn);
-  BlankField(kFieldNameLength);
-  std::string typed = InputFieldName(field);
-  if (!typed.empty()) {
-    dataChanged = 1;
-    name = typed;
+  const std::string oldTitle = "Old title was: " + name;
+  ShowMessage(oldTitle);
+  for (;;) {
+    Locate(FieldRow(field), kFieldNameColumn);
+    BlankField(kFieldNameLength);
+    std::string typed = InputFieldName(field);
+    if (typed.empty()) break;
     // A Text name may not stand on a field that a formula computes with or that
     // carries a formula itself.
-    if (FieldKind(name) == kText) {
+    bool addSuffix = false, removeFormula = false;
+    if (FieldKind(typed) == kText) {
       if (FindFormulaUser(field) != 0) {
-        ShowError("Numeric suffix will be added");
-        name += "#";
+        addSuffix = true;
+        if (SuffixFits(typed)) ShowError("Numeric suffix will be added");
       } else if (!fieldFormula[field].empty()) {
         Beep();
         std::string choice = ShowMenu(kSuffixMenu);
-        if (choice == "A") name += "#";
-        else if (choice == "R") ClearFormula(field);
+        addSuffix = choice == "A";
+        removeFormula = choice == "R";
       }
     }
+    if (addSuffix && !SuffixFits(typed)) {
+      NoRoomForSuffix();
+      ShowMessage(oldTitle);
+      continue;
+    }
+    dataChanged = 1;
+    name = addSuffix ? typed + "#" : typed;
+    if (removeFormula) ClearFormula(field);
+    break;
   }
   ShowFieldLine(field);
   ClearMessageLine();

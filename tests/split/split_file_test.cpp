@@ -1,8 +1,10 @@
 // The line-by-line reader of the source and the writer of the new files.
 #include "split/split_file.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <vector>
 
 #include "split_test_support.h"
@@ -80,6 +82,32 @@ TEST_F(SplitFileTest, RefusesSourcesThatDoNotFitOrDoNotHoldWhatTheyAnnounce) {
   EXPECT_EQ(ReadSource("NONE.DAR"), SourceRead::kNotOpened);
 }
 
+// darv loads a file of at most 8 MiB: a source past it, as it is or as a new
+// file would hold it (LF line ends become CR LF, lines without quotes get
+// them), is refused, so that each new file loads. At the bound it is read.
+TEST_F(SplitFileTest, RefusesASourcePastTheSizeADatabaseMayHave) {
+  constexpr size_t kBound = 8u << 20;
+  const std::string head = "1\r\n1\r\n\"A\"\r\n\"";
+  struct Case {
+    std::string bytes;
+    SourceRead result;
+  } cases[] = {
+      {head + std::string(kBound - head.size() - 3, 'x') + "\"\r\n", SourceRead::kRead},
+      {head + std::string(kBound - head.size() - 2, 'x') + "\"\r\n", SourceRead::kTooLarge},
+      // A good database with more than the bound behind its last cell.
+      {head + "x\"\r\n" + std::string(kBound, ' '), SourceRead::kTooLarge},
+      {"1\n1\n\"A\"\n\"" + std::string(kBound - 14, 'x') + "\"\n", SourceRead::kTooLarge},
+      {"1\r\n1\r\n\"A\"\r\n" + std::string(kBound - 13, 'x') + "\r\n", SourceRead::kTooLarge},
+  };
+  for (const auto& c : cases) {
+    ResetSplitState();
+    Write("SRC.DAR", c.bytes);
+    ASSERT_LE(c.bytes.size(), kBound + kBound / 2);
+    EXPECT_EQ(ReadSource("SRC.DAR"), c.result) << c.bytes.size();
+  }
+  EXPECT_EQ(recordCount + fieldCount, 0);  // the last one was refused
+}
+
 // Three records of two fields given to the files 2, 1, 2.
 void FillSplit() {
   recordCount = 3;
@@ -95,10 +123,7 @@ void FillSplit() {
 
 TEST_F(SplitFileTest, WritesEachFileWholeWithItsOwnCountAndTheSourceFieldLines) {
   FillSplit();
-  for (int n = 1; n <= 2; ++n) {
-    ASSERT_TRUE(WriteNewFileHeader(n));
-    ASSERT_TRUE(WriteNewFileRecords(n));
-  }
+  for (int n = 1; n <= 2; ++n) ASSERT_TRUE(WriteNewFile(n));
   // A double quote inside a cell would end it early for the record manager's reader.
   EXPECT_EQ(Bytes("ONE.DAR"), Lines({"1", "2", "\"NAME\"", "\"SUM$!!F1*2\"", "\"say 'hi'\"", "\"2\""}));
   EXPECT_EQ(Bytes("TWO.DAR"),
@@ -108,15 +133,31 @@ TEST_F(SplitFileTest, WritesEachFileWholeWithItsOwnCountAndTheSourceFieldLines) 
 
 TEST_F(SplitFileTest, AFileThatCannotBePutInPlaceLeavesWhatWasThereAndNoTemporary) {
   FillSplit();
-  std::filesystem::create_directory("TWO.DAR");  // a rename over a directory fails
   Write("ONE.DAR", "old");
-  machine->Type("\r");  // the file trap's message waits for Enter
-  ASSERT_TRUE(WriteNewFileHeader(2));
-  EXPECT_FALSE(WriteNewFileRecords(2));
-  EXPECT_NE(Screen().find("IN STDIO MODULE"), std::string::npos);
+  {
+    // A file size limit makes the write fail as a full disk would.
+    rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    auto oldAction = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    machine->Type("\r");  // the file trap's message waits for Enter
+    EXPECT_FALSE(WriteNewFile(1));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldAction);
+  }
+  EXPECT_NE(Screen().find("ERROR # 61 IN STDIO MODULE"), std::string::npos);
+  EXPECT_FALSE(machine->pendingInput());
+  // A directory under the name is refused without a word from the trap, and
+  // is no file to write: nothing is put in its place.
+  std::filesystem::create_directory("TWO.DAR");
+  EXPECT_FALSE(WriteNewFile(2));
+  EXPECT_EQ(FileFailureText("TWO.DAR", " could not be written"), "TWO.DAR is not a regular file");
   EXPECT_TRUE(std::filesystem::is_directory("TWO.DAR"));
+  EXPECT_TRUE(std::filesystem::is_empty("TWO.DAR"));
   newFileName[1] = "NODIR/ONE";  // cannot be created at all
-  EXPECT_FALSE(WriteNewFileHeader(1));
+  EXPECT_FALSE(WriteNewFile(1));
   EXPECT_EQ(Listing(), "ONE.DAR TWO.DAR ");
   EXPECT_EQ(Bytes("ONE.DAR"), "old");
 }
