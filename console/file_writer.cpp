@@ -161,9 +161,9 @@ void TakeBackAppend(int descriptor, const std::string& path, bool created, off_t
   if (created)
     ::unlink(path.c_str());
   else if (descriptor >= 0)
-    (void)::ftruncate(descriptor, oldSize);
+    (void)!::ftruncate(descriptor, oldSize);
   else
-    (void)::truncate(path.c_str(), oldSize);
+    (void)!::truncate(path.c_str(), oldSize);
 }
 
 // Opens a file for appending without waiting (a FIFO with no reader fails at

@@ -83,7 +83,7 @@ class InterruptsIgnored {
     execv("/bin/sh", shell.data());
   }
   int error = errno;
-  write(reportFd, &error, sizeof error);
+  (void)!write(reportFd, &error, sizeof error);
   _exit(127);
 }
 

@@ -149,13 +149,13 @@ void WriteFreshLine(const char* note) {
     append(note);
     append("\r\n");
   }
-  write(STDOUT_FILENO, bytes, size);
+  (void)!write(STDOUT_FILENO, bytes, size);
 }
 
 // Only what is safe in a signal handler: the region reset, the fresh line, the
 // saved mode.
 void OnFatalSignal(int signal) {
-  if (terminal.regionSet) write(STDOUT_FILENO, kResetRegion, sizeof kResetRegion - 1);
+  if (terminal.regionSet) (void)!write(STDOUT_FILENO, kResetRegion, sizeof kResetRegion - 1);
   terminal.regionSet = 0;
   if (terminal.raw && !terminal.lent) WriteFreshLine("");
   if (terminal.raw) tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
@@ -164,7 +164,7 @@ void OnFatalSignal(int signal) {
 }
 
 void Wake() {
-  if (terminal.wake[1] >= 0) write(terminal.wake[1], "", 1);
+  if (terminal.wake[1] >= 0) (void)!write(terminal.wake[1], "", 1);
 }
 
 // Ctrl+Z from outside (the launcher reads Ctrl+Z as a key): the terminal is put
@@ -174,10 +174,10 @@ void OnStop(int) {
   if (terminal.lent) {
     if (terminal.child > 0) kill(static_cast<pid_t>(terminal.child), SIGTSTP);
   } else if (terminal.raw) {
-    if (terminal.regionSet) write(STDOUT_FILENO, kResetRegion, sizeof kResetRegion - 1);
+    if (terminal.regionSet) (void)!write(STDOUT_FILENO, kResetRegion, sizeof kResetRegion - 1);
     terminal.regionSet = 0;
     constexpr char kToBottom[] = "\x1b[999;1H\r\n";
-    write(STDOUT_FILENO, kToBottom, sizeof kToBottom - 1);
+    (void)!write(STDOUT_FILENO, kToBottom, sizeof kToBottom - 1);
     tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
   }
   std::signal(SIGTSTP, SIG_DFL);
