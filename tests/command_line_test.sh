@@ -78,5 +78,7 @@ if [ "$(id -u)" != 0 ]; then
   run "$build/darv" "$scratch/closed"
   check "a folder that cannot be entered: status 2" test "$status" = 2 -a "$err" = "darv: cannot work in $scratch/closed: Permission denied"
   chmod 700 "$scratch/closed"
+else
+  echo "skipped: a folder that cannot be entered (root enters every folder)"
 fi
 exit "$failed"

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every manual page in man/ renders without a single warning of groff (-ww: all
-# of them), and every program the build makes has its page in section 1.
+# of them) and passes mandoc's lint (style notes included) without a word, and
+# every program the build makes has its page in section 1.
 # Usage: manual_pages_test.sh SOURCE_DIR BUILD_DIR
 set -uo pipefail
 source_dir=$1
@@ -9,14 +10,17 @@ failed=0
 pages=("$source_dir"/man/*.[1-8])
 [ -e "${pages[0]}" ] || { echo "FAILED: no manual pages in $source_dir/man" >&2; exit 1; }
 for page in "${pages[@]}"; do
-  warnings=$(groff -man -ww -z "$page" 2>&1)
-  if [ -n "$warnings" ]; then
-    echo "FAILED: $(basename "$page") renders with warnings:" >&2
-    echo "$warnings" >&2
-    failed=1
-  else
-    echo "ok: $(basename "$page") renders without a warning"
-  fi
+  for checker in "groff -man -ww -z" "mandoc -Tlint -Wstyle"; do
+    read -ra command <<<"$checker"
+    warnings=$("${command[@]}" "$page" 2>&1) || warnings+=" (status $?)"
+    if [ -n "$warnings" ]; then
+      echo "FAILED: $checker $(basename "$page") is not silent:" >&2
+      echo "$warnings" >&2
+      failed=1
+    else
+      echo "ok: $checker $(basename "$page") is silent"
+    fi
+  done
 done
 for program in darv darvrun darvsplt darvcsv; do
   [ -x "$build/$program" ] || continue
