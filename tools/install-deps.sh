@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev locales
   libncurses-dev  # only for bench/presenter_bytes_bench, the bytes beside ncurses
-  dpkg-dev lintian  # make package (dpkg-shlibdeps) and its check
+  dpkg-dev file lintian  # make package (dpkg-shlibdeps; CPack finds the programs with file) and its check
   groff-base mandoc man-db)  # the manual pages test, and man -l on the installed pages
 missing=()
 for p in "${packages[@]}"; do

@@ -17,7 +17,11 @@ e2e_check "the package is named darv_<version>_<arch>.deb" \
 e2e_check "the package's version is the programs' version" test "$version" = "$("$DARV_BUILD/darv" --version | cut -d' ' -f2)"
 e2e_check "the library dependencies were computed" grep -q '^Depends: .*libc6' <(dpkg-deb -f "$deb")
 
-lintian_says=$(lintian "$deb" 2>&1 | grep -E '^[EW]: ' || true)
+# lintian's own status too: a lintian that is missing or fails says nothing of the package.
+lintian_output=$(lintian "$deb" 2>&1) && lintian_status=0 || lintian_status=$?
+lintian_says=$(grep -E '^[EW]: ' <<<"$lintian_output" || true)
+[ "$lintian_status" = 0 ] || echo "$lintian_output" >&2
+e2e_check "lintian ran" test "$lintian_status" = 0
 e2e_check "lintian finds no error and no warning${lintian_says:+: $lintian_says}" test -z "$lintian_says"
 
 root=$E2E_DIR/root
