@@ -69,8 +69,12 @@ void HandOverReportBytes() {
   if (Where() == 2) {
     PrintToPrinter(reportBytes);
   } else if (!outputFailed) {
-    // The quick look is for the screen, REPORT.LIS for the printer's code page.
-    WriteTo(kReportFile, Where() == 1 ? TextForTerminal(reportBytes) : reportBytes);
+    // The quick look is for the screen, REPORT.LIS for the printer's code page
+    // (handed over as it is, not copied first).
+    if (Where() == 1)
+      WriteTo(kReportFile, TextForTerminal(reportBytes));
+    else
+      WriteTo(kReportFile, reportBytes);
     outputFailed = ioOk == 0;
   }
   reportBytes.clear();
