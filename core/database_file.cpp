@@ -11,7 +11,6 @@
 #include <string_view>
 #include <vector>
 
-#include "browse/sort.h"
 #include "console/console.h"
 #include "core/state.h"
 #include "formula/formula.h"
@@ -207,7 +206,7 @@ std::string DatabaseFileText(bool showProgress) {
 bool SaveDatabase(const std::string& fileName) {
   bool ok = WriteWholeFile(fileName, DatabaseFileText(true)) != 0;
   if (ok) SeeDatabaseFile(fileName);
-  else ShowError(fileName + " could not be written - NOT saved!");
+  else ShowError(FileFailureText(fileName, " could not be written - NOT saved!"));
   return ok;
 }
 
@@ -224,13 +223,12 @@ void ResetDatabaseFileState() { Remember("", {}); }
 std::string WriteRecoveryFile() {
   if (dataChanged != 1 || currentFileName.empty()) return "";
   std::string base = currentFileName.substr(0, currentFileName.rfind('.'));
-  std::string name = base + ".SAV";
-  for (int n = 1; n <= 9 && !FindFileName(name).empty(); ++n) name = base + ".SV" + std::to_string(n);
-  if (!FindFileName(name).empty()) return "";
+  std::vector<std::string> names = {base + ".SAV"};
+  for (int n = 1; n <= 9; ++n) names.push_back(base + ".SV" + std::to_string(n));
   fileErrorsQuiet = true;  // nobody sees the screen on the way out
-  bool ok = WriteWholeFile(name, DatabaseFileText(false)) != 0;
+  std::string name = WriteWholeFileUnderFreeName(names, DatabaseFileText(false), currentFileName);
   fileErrorsQuiet = false;
-  return ok ? name : "";
+  return name;
 }
 
 bool LoadDatabase(const std::string& fileName) {

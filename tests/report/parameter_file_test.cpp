@@ -181,8 +181,12 @@ TEST(LoadPrintParameters, AValueOutsideTheEditorsLimitsIsAFormatErrorAndItsDefau
     if (!c.sound) {
       EXPECT_EQ(ErrorLine(), "... ERROR: File format error in .PRN file");
       EXPECT_EQ(printParams[c.k], DefaultParameter(c.k));
+    } else {
+      EXPECT_EQ(printParams[c.k], std::stoi(c.stored));
     }
-    if (c.k != param::kPitch) EXPECT_EQ(printParams[param::kPitch], 12);  // the others stay
+    if (c.k != param::kPitch) {
+      EXPECT_EQ(printParams[param::kPitch], 12);  // the others stay
+    }
     EXPECT_EQ(printColumns[1], 3);
   }
 }
