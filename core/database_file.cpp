@@ -1,125 +1,25 @@
-// The .DAR database file. Lines end in CR LF; line 1 is the record count,
-// line 2 the field count, then one quoted line per field (the name, and "!!"
-// with the formula when it has one), then the cells record by record, each in
-// quotes, in the order the user sees the records (recordOrder).
+// The .DAR database file in the record manager: Save, the recovery file, and
+// Load and Merge, which put a wholly read file (core/database_text.h) in place.
 #include "core/database_file.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <new>
-#include <string_view>
-#include <vector>
 
 #include "browse/sort.h"
 #include "console/console.h"
+#include "core/database_text.h"
 #include "core/state.h"
 #include "formula/formula.h"
 #include "menu/menu.h"
 
 namespace {
 
-constexpr int kDatabaseFile = 1;
-constexpr std::string_view kEndOfFile = "\x1a";  // as the readers return it
-constexpr char kFormatError[] = "File format error in .DAR file";
-constexpr char kTooManyRecords[] = "Too many records for DARV tables";
-constexpr char kNoMemory[] = "Not enough memory to read this file";
-
-// No database this program can hold comes from a larger file: 500 records of
-// 18 cells and the field lines, each cell up to 900 characters in its quotes
-// and line end. A larger file is refused before a byte of it is read.
-constexpr long long kLargestDatabaseFile = 8LL << 20;
-
 // The progress number on the message line while records are read or written.
 void ShowProgress(int number) { PrintCount(2, 15, number); }
-
-// A text in quotes behind the output. A double quote cannot be stored inside the quotes
-// (the reader would end the item there and every later cell would shift), so
-// any that came in from an outside file is written as an apostrophe.
-void AppendQuoted(std::string& out, const std::string& text) {
-  out += '"';
-  size_t from = out.size();
-  out += text;
-  for (size_t at = out.find('"', from); at != std::string::npos; at = out.find('"', at + 1)) out[at] = '\'';
-  out += '"';
-}
-
-// A count line: a whole number of 0 or more, else -1 (an empty line too).
-int CountValue(const std::string& item) {
-  if (item.empty()) return -1;
-  float value = ParseNumber(item);
-  if (value == kNoNumber || value < 0 || value != std::floor(value)) return -1;
-  if (value > 1e6f) return 1000000;  // far beyond every limit; keeps the int in range
-  return static_cast<int>(value);
-}
-
-// A cell read straight into its place among the staged cells, with no copy on
-// the way.
-struct StagedCell {
-  explicit StagedCell(int fileNumber) : text(ReadItem(fileNumber)) {}
-  std::string text;
-};
-
-// A whole file as read, before anything in memory is touched.
-struct StagedFile {
-  int records = 0;
-  int fields = 0;
-  std::array<std::string, kMaxFields + 1> names;
-  std::array<std::string, kMaxFields + 1> formulas;
-  // The cells record by record: field f of record i + 1 is cells[i * fields + f - 1].
-  std::vector<StagedCell> cells;
-};
-
-// Reads the file item by item through the four states: record count, field
-// count, field lines, cells. False (with the message shown) when the file is
-// refused; the program state is not touched either way.
-bool ReadStaged(StagedFile& file) {
-  std::string item = ReadItem(kDatabaseFile);
-  if (item == kEndOfFile || (file.records = CountValue(item)) < 0) {
-    ShowError(kFormatError);
-    return false;
-  }
-  item = ReadItem(kDatabaseFile);
-  if (item == kEndOfFile || (file.fields = CountValue(item)) < 0 || file.fields > kMaxFields) {
-    ShowError(kFormatError);
-    return false;
-  }
-  if (file.records > kMaxRecords - mergeBase) {
-    ShowError(kTooManyRecords);
-    return false;
-  }
-  for (int f = 1; f <= file.fields; ++f) {
-    item = ReadItem(kDatabaseFile);
-    if (item == kEndOfFile) {
-      ShowError(kFormatError);
-      return false;
-    }
-    // Split at the last "!!": a Real field's name ends in "!", so RATE! with
-    // the formula F1*2 is stored as RATE!!!F1*2. Names cannot hold "!!".
-    size_t split = item.rfind("!!");
-    if (split != std::string::npos) {
-      file.formulas[f] = item.substr(split + 2);
-      item.resize(split);
-    }
-    file.names[f] = item;
-  }
-  file.cells.reserve(static_cast<size_t>(file.records) * file.fields);
-  for (int r = 0; r < file.records; ++r) {
-    ShowProgress(mergeBase + r + 1);
-    for (int f = 1; f <= file.fields; ++f) {
-      if (file.cells.emplace_back(kDatabaseFile).text == kEndOfFile) {
-        ShowError(kFormatError);
-        return false;
-      }
-    }
-  }
-  return true;
-}
 
 // Puts a wholly read file in place behind mergeBase records. Every cell the
 // file does not fill and that is not a kept record's cell ends empty, so no
 // stale text of an earlier file can show.
-void CommitStaged(StagedFile& file) {
+void CommitStaged(DatabaseImage& file) {
   const int lastRow = mergeBase + file.records;
   const int keptFields = std::min(fieldCount, file.fields);
   for (int row = 0; row <= kMaxRecords; ++row) {
@@ -130,7 +30,7 @@ void CommitStaged(StagedFile& file) {
   for (int f = 1; f <= file.fields; ++f) recordData[0][f] = file.names[f];
   auto cell = file.cells.begin();
   for (int row = mergeBase + 1; row <= lastRow; ++row)
-    for (int f = 1; f <= file.fields; ++f) recordData[row][f] = std::move(cell++->text);
+    for (int f = 1; f <= file.fields; ++f) recordData[row][f] = std::move(*cell++);
   recordCount = mergeBase + file.records;
   fieldCount = file.fields;
   recordOrder[0] = 0;
@@ -149,33 +49,8 @@ void CommitStaged(StagedFile& file) {
 
 }  // namespace
 
-std::string DatabaseFileText(bool showProgress) {
-  std::string text;
-  size_t size = 16;
-  for (int r = 0; r <= recordCount; ++r)
-    for (int f = 1; f <= fieldCount; ++f) size += recordData[r][f].size() + 4;
-  text.reserve(size + 64 * kMaxFields);
-  auto quotedLine = [&text](const std::string& content) {
-    AppendQuoted(text, content);
-    text += "\r\n";
-  };
-  text += std::to_string(recordCount) + "\r\n" + std::to_string(fieldCount) + "\r\n";
-  for (int f = 1; f <= fieldCount; ++f) {
-    std::string name = recordData[0][f];
-    // A name holding "!!" (only an outside file can bring one) is followed by
-    // "!!" even without a formula, so it reads back as it was.
-    if (!fieldFormula[f].empty() || name.find("!!") != std::string::npos) name += "!!" + fieldFormula[f];
-    quotedLine(name);
-  }
-  for (int r = 1; r <= recordCount; ++r) {
-    if (showProgress) ShowProgress(r);
-    for (int f = 1; f <= fieldCount; ++f) quotedLine(RecordCell(r, f));
-  }
-  return text;
-}
-
 bool SaveDatabase(const std::string& fileName) {
-  bool ok = WriteWholeFile(fileName, DatabaseFileText(true)) != 0;
+  bool ok = WriteWholeFile(fileName, DatabaseFileText(ShowProgress)) != 0;
   if (!ok) ShowError(fileName + " could not be written - NOT saved!");
   return ok;
 }
@@ -187,7 +62,7 @@ std::string WriteRecoveryFile() {
   for (int n = 1; n <= 9 && !FindFileName(name).empty(); ++n) name = base + ".SV" + std::to_string(n);
   if (!FindFileName(name).empty()) return "";
   fileErrorsQuiet = true;  // nobody sees the screen on the way out
-  bool ok = WriteWholeFile(name, DatabaseFileText(false)) != 0;
+  bool ok = WriteWholeFile(name, DatabaseFileText(nullptr)) != 0;
   fileErrorsQuiet = false;
   return ok ? name : "";
 }
@@ -195,23 +70,13 @@ std::string WriteRecoveryFile() {
 bool LoadDatabase(const std::string& fileName) {
   if (fileName.empty()) return false;
   UpdateScreen();  // "Loading..." shows while the file is read
-  if (FileSize(fileName) > kLargestDatabaseFile) {
-    ShowError(kFormatError);
+  DatabaseImage file;
+  std::string error;
+  if (!ReadDatabaseImage(fileName, kMaxRecords - mergeBase, file, error, ShowProgress, mergeBase + 1)) {
+    // Nothing in memory was touched: the file is refused, the session goes on.
+    if (!error.empty()) ShowError(error);
     return false;
   }
-  if (OpenFile(fileName, kDatabaseFile, "I") == 0) return false;
-  StagedFile file;
-  bool ok;
-  try {
-    FileGuard reading(kDatabaseFile);
-    ok = ReadStaged(file);
-    CloseFile(kDatabaseFile);
-  } catch (const std::bad_alloc&) {
-    // Nothing in memory was touched yet: the file is refused, the session goes on.
-    file = StagedFile();
-    ShowError(kNoMemory);
-    return false;
-  }
-  if (ok) CommitStaged(file);
-  return ok;
+  CommitStaged(file);
+  return true;
 }

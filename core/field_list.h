@@ -9,8 +9,8 @@ void ShowFieldLine(int field);
 // Clears the work area, then "Existing fields are..." on row 4 and every field's line.
 void ShowFieldList();
 void ShowFieldHeadings();
-// A name holding "!!" could not be told from its formula in the file: for one,
-// shows the error and returns false.
+// FieldNameFault on the error line: false, with the message shown, for a name
+// File Create does not take.
 bool CheckFieldName(const std::string& name);
 // Reads a field name at its field line until one passes CheckFieldName.
 std::string InputFieldName(int field);

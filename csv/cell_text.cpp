@@ -1,0 +1,93 @@
+#include "csv/cell_text.h"
+
+#include <cstdio>
+
+#include "console/pc/cp437.h"
+
+namespace {
+
+// Byte 26 ends a database file wherever it stands, and the line ends end the
+// cell's line: no cell holds them.
+bool CellCanHold(uint8_t byte) { return byte != 26 && byte != '\n' && byte != '\r'; }
+
+std::string CodePointName(char32_t character) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "U+%04X", static_cast<unsigned>(character));
+  return buffer;
+}
+
+// The next character of the text at pos as a code page 437 byte, pos moved
+// past it; false with the message when there is none.
+bool NextByte(std::string_view text, size_t& pos, bool asCp437, uint8_t& byte, std::string& fault) {
+  byte = static_cast<uint8_t>(text[pos]);
+  if (asCp437 || (byte >= 0x20 && byte < 0x7F)) {
+    ++pos;
+    return true;
+  }
+  pc::Utf8Character decoded = pc::DecodeUtf8(text.substr(pos));
+  if (decoded.character == pc::kNotUtf8 || decoded.character == pc::kUtf8Cut) {
+    fault = "bytes that are not UTF-8 (a file in code page 437 is read with --cp437)";
+    return false;
+  }
+  pos += decoded.length;
+  auto found = pc::DisplayedCharacterToCp437(decoded.character);
+  if (!found) {
+    fault = "the character " + CodePointName(decoded.character) + " has no code page 437 form";
+    return false;
+  }
+  byte = *found;
+  return true;
+}
+
+}  // namespace
+
+bool AppendCellToCsv(std::string_view cell, bool asCp437, std::string& out, std::string& fault) {
+  if (asCp437) {
+    out.append(cell);
+    return true;
+  }
+  for (char c : cell) {
+    auto byte = static_cast<uint8_t>(c);
+    if (byte >= 0x20 && byte < 0x7F) {
+      out += c;
+    } else if (byte == 0) {
+      fault = "a NUL byte, which has no character (--cp437 writes the bytes as they are)";
+      return false;
+    } else {
+      out.append(pc::Cp437ToUtf8(byte));
+    }
+  }
+  return true;
+}
+
+bool CellFromCsv(std::string_view text, bool asCp437, std::string& cell, CellFixes& fixes,
+                 std::string& fault) {
+  cell.clear();
+  size_t pos = 0;
+  while (pos < text.size()) {
+    char c = text[pos];
+    if (c == '\r' || c == '\n') {
+      pos += c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
+      cell += ' ';
+      ++fixes.lineEnds;
+    } else if (c == '"') {
+      ++pos;
+      cell += '\'';
+      ++fixes.quotes;
+    } else {
+      uint8_t byte = 0;
+      if (!NextByte(text, pos, asCp437, byte, fault)) return false;
+      if (!CellCanHold(byte)) {
+        fault = asCp437 ? "byte 26, which ends a database file, cannot be stored in a cell"
+                        : "the character " + std::string(pc::Cp437ToUtf8(byte)) + " cannot be stored in a cell";
+        return false;
+      }
+      cell += static_cast<char>(byte);
+    }
+    if (cell.size() > kLongestCell) {
+      fault = "a cell longer than 255 characters";
+      return false;
+    }
+  }
+  return true;
+}
