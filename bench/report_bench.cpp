@@ -12,7 +12,7 @@
 #include "core/program_reset.h"
 #include "core/state.h"
 #include "report/column_report.h"
-#include "report/print_parameters.h"
+#include "report/parameter_file.h"
 
 namespace {
 

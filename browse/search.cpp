@@ -9,7 +9,8 @@
 #include "edit/record_commands.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
-#include "report/column_report.h"
+#include "report/parameter_file.h"
+#include "report/report_output.h"
 
 int searchFirstField = 0;
 int searchLastField = 0;
@@ -23,6 +24,7 @@ namespace {
 float (&hitList)[kMaxRecords + 1] = workValues;
 
 constexpr int kHitsPerLine = 5;
+constexpr int kRecordCopyTextColumn = 20;
 constexpr int kLastListRow = 24;
 
 // The field menu: sets the fields and the label; false when the user quits.
@@ -143,6 +145,25 @@ void SearchRecords() {
     ClearFromRow(4);
   }
   ClearFromRow(4);
+}
+
+void PrintRecordCopy(int i) {
+  printParams[param::kWhere] = 0;
+  if (!OpenReportOutput()) return;
+  for (int f = 1; f <= fieldCount; ++f) {
+    const std::string& name = recordData[0][f];
+    // A name that reaches the text column puts the text on a line of its own.
+    if (name.size() >= kRecordCopyTextColumn) {
+      WriteReportLine(name);
+      WriteReportBlanks(kRecordCopyTextColumn - 1);
+    } else {
+      WriteReportText(name);
+      WriteReportBlanks(kRecordCopyTextColumn - 1 - static_cast<int>(name.size()));
+    }
+    WriteReportLine(RecordCell(i, f));
+  }
+  WriteReportLine();
+  CloseReportOutput();
 }
 
 void ResetSearchState() {

@@ -13,5 +13,9 @@ extern std::string searchText;   // in its upper-case form
 extern int hitCount;
 
 void SearchRecords();
+// The Hardcopy of a hit: record number i appended to REPORT.LIS through the
+// report output, one line per field (the name, blanks to column 20, the cell),
+// then an empty line. The print parameter Where is set to 0 and stays 0.
+void PrintRecordCopy(int i);
 
 void ResetSearchState();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "console/command_line.h"
 #include "console/pc/terminal.h"
 #include "core/database_file.h"
 #include "core/main_loop.h"
@@ -22,9 +23,25 @@ void SaveWorkOnTermination() {
                  name.c_str());
 }
 
+constexpr ProgramHelp kHelp{"darv", R"(
+The record manager of DARV: a file of up to 18 fields (a name ending in # is
+a whole number, $ money, ! a real number, @ a time of day, any other a text),
+up to 500 records to edit, view, search and sort, column reports with totals
+and labels. It works on the files NAME.DAR, NAME.PRN and NAME.PLF of FOLDER
+(or of the folder it is started in) and appends reports to REPORT.LIS there.
+It is usually started by darvrun, which shows and prints the reports.
+
+  --help     show this help and end
+  --version  show the version number and end
+
+Environment: VEL (the folder of VEL.CFG), NO_COLOR, COLORTERM, LPT1, COMSPEC,
+PAGER, ESCDELAY. See darv(1) and darv(5).
+)"};
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (int status = TakeCommandLine(argc, argv, kHelp); status >= 0) return status;
   if (!pc::StartTerminal()) {
     std::fputs("darv needs a terminal: start it from a terminal window, not a pipe or a file.\n",
                stderr);

@@ -11,7 +11,10 @@
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
 #include "report/column_report.h"
-#include "report/print_parameters.h"
+#include "report/labels.h"
+#include "report/parameter_file.h"
+#include "report/report_output.h"
+#include "report/summary_file.h"
 
 void ResetProgramState() {
   ResetConsoleState();
@@ -24,6 +27,9 @@ void ResetProgramState() {
   ResetSearchState();
   ResetSortState();
   ResetPrintParameterState();
+  ResetReportOutputState();
   ResetColumnReportState();
+  ResetSummaryFileState();
+  ResetLabelState();
   ResetDatabaseState();
 }

@@ -14,7 +14,6 @@
 #include "edit/record_commands.h"
 #include "fuzz/fuzz_support.h"
 #include "report/labels.h"
-#include "report/print_parameters.h"
 
 namespace {
 

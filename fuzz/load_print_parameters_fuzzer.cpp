@@ -9,7 +9,7 @@
 #include "core/program_reset.h"
 #include "core/state.h"
 #include "fuzz/fuzz_support.h"
-#include "report/print_parameters.h"
+#include "report/parameter_file.h"
 
 namespace {
 

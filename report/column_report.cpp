@@ -9,14 +9,15 @@
 #include "console/console.h"
 #include "core/state.h"
 #include "menu/menu.h"
-#include "menu/menu_tables.h"
-#include "report/print_parameters.h"
+#include "report/parameter_file.h"
+#include "report/report_output.h"
 #include "report/summary_file.h"
+#include "report/templates.h"
 
+int pageLength = 50;
 int linesLeft = 0;
 int pageNumber = 1;
 int copyNumber = 1;
-bool outputOpened = false;
 
 ReportTime LocalTimeNow() {
   timespec now{};
@@ -31,58 +32,33 @@ ReportTime (*reportClock)() = LocalTimeNow;
 
 namespace {
 
-constexpr int kReportFile = 2;
-constexpr char kEscape = '\x1b';
 constexpr char kFormFeed = '\f';
-constexpr char kLineEnd[] = "\r\n";
 
 // The grand totals share the single-precision work table (entries 1..18).
 float (&grandTotal)[kMaxRecords + 1] = workValues;
 
 int lastOfRange = 0;        // the last record of the copy; a capital S makes it the current one
 bool stopRequested = false; // S was typed: no further copy
-bool outputFailed = false;  // a write to the report destination failed (told at the close)
-std::string pendingBytes;   // output not yet handed to the destination
 
-int Param(int k) { return printParams[k]; }
 std::string Blanks(int n) { return std::string(n > 0 ? n : 0, ' '); }
-std::string MarginBlanks() { return Blanks(Param(param::kMargin)); }
-bool StoringSummary() { return Param(param::kStoreSubtotals) == 1 && copyNumber == 1; }
+std::string MarginBlanks() { return Blanks(PrintParameter(param::kMargin)); }
+bool StoringSummary() { return PrintParameter(param::kStoreSubtotals) == 1 && copyNumber == 1; }
 
-// Everything goes through here: kept, and handed to the destination in pieces.
-void Hand(bool all) {
-  if (pendingBytes.empty() || (!all && pendingBytes.size() < 8192)) return;
-  if (Param(param::kWhere) == 2) {
-    PrintToPrinter(pendingBytes);
-  } else if (!outputFailed) {
-    WriteTo(kReportFile, pendingBytes);
-    outputFailed = ioOk == 0;
-  }
-  pendingBytes.clear();
-}
-
-void Write(const std::string& text) { pendingBytes += text; }
-void WriteBlanks(int n) { pendingBytes.append(n > 0 ? n : 0, ' '); }
 void WriteRule(char c) {
-  WriteBlanks(Param(param::kMargin));
-  pendingBytes.append(std::max(Param(param::kLineLength), 0), c);
+  WriteReportBlanks(PrintParameter(param::kMargin));
+  reportBytes.append(std::max(PrintParameter(param::kLineLength), 0), c);
 }
 
 // A cell of field f's column (0: the record-number column) behind its
-// spacing; the record-number column has the margin in front instead.
-void WriteTextCell(int f, const std::string& text) {
-  WriteBlanks(Param(f == 0 ? param::kMargin : param::kFieldSpacing));
-  AppendFormattedText(pendingBytes, columnTextFormat[f], text);
+// spacing; the record-number column has the margin in front instead. Inline:
+// the cells are the report's inner loop.
+inline void WriteTextCell(int f, const std::string& text) {
+  WriteReportBlanks(PrintParameter(f == 0 ? param::kMargin : param::kFieldSpacing));
+  AppendFormattedText(reportBytes, columnTextFormat[f], text);
 }
-void WriteNumberCell(int f, float value) {
-  WriteBlanks(Param(f == 0 ? param::kMargin : param::kFieldSpacing));
-  AppendFormattedNumber(pendingBytes, columnNumberFormat[f], value);
-}
-
-void WriteLine(const std::string& text = "") {
-  pendingBytes += text;
-  pendingBytes += kLineEnd;
-  Hand(false);
+inline void WriteNumberCell(int f, float value) {
+  WriteReportBlanks(PrintParameter(f == 0 ? param::kMargin : param::kFieldSpacing));
+  AppendFormattedNumber(reportBytes, columnNumberFormat[f], value);
 }
 
 // The column slots 1..fieldCount that hold a field.
@@ -119,8 +95,8 @@ std::string HeadingLine() {
 // A title centred over the line length: margin + (length - title) / 2 blanks,
 // halves rounded to the even number; a title longer than the line gets none.
 std::string CentredTitle(const std::string& title) {
-  double half = (Param(param::kLineLength) - static_cast<double>(title.size())) / 2;
-  int blanks = Param(param::kMargin) + static_cast<int>(std::nearbyint(half));
+  double half = (PrintParameter(param::kLineLength) - static_cast<double>(title.size())) / 2;
+  int blanks = PrintParameter(param::kMargin) + static_cast<int>(std::nearbyint(half));
   return Blanks(blanks) + title;
 }
 
@@ -134,7 +110,7 @@ bool IsSummedKind(int kind) { return kind != kText && kind != kTime; }
 
 bool IsGroupEnd(int record) {
   if (record >= lastOfRange) return true;
-  int breakField = Param(param::kBreakField);
+  int breakField = PrintParameter(param::kBreakField);
   return RecordCell(record, breakField) != RecordCell(record + 1, breakField);
 }
 
@@ -152,58 +128,24 @@ void AddToGroupTotals() {
   });
 }
 
-const char* OutputFileName() { return Param(param::kWhere) == 1 ? kQuickLookFileName : kReportFileName; }
-
-bool OpenDestination() {
-  outputFailed = false;
-  pendingBytes.clear();
-  if (Param(param::kWhere) == 2) {
-    std::string failure = OpenPrinter();
-    if (!failure.empty()) ShowError(failure);
-    return failure.empty();
-  }
-  if (Param(param::kWhere) == 1) ClearScreen();
-  bool opened = OpenFile(OutputFileName(), kReportFile, Param(param::kWhere) == 1 ? "O" : "A") != 0;
-  if (!opened) ShowError(std::string(OutputFileName()) + " cannot be opened");
-  return opened;
-}
-
-// Hands over the rest and closes; true when every byte reached the destination.
-bool CloseDestination() {
-  Hand(true);
-  if (Param(param::kWhere) == 2) {
-    std::string failure = ClosePrinter();
-    if (!failure.empty()) ShowError(failure);
-    return failure.empty();
-  }
-  CloseFile(kReportFile);
-  bool ok = !outputFailed && ioOk != 0;
-  if (!ok) ShowError(std::string(OutputFileName()) + " could not be written");
-  return ok;
-}
-
-void ShowQuickLook() {
-  if (RunProgram(PagerCommand(kQuickLookFileName)) < 0) ShowError("The pager could not be started");
-  ShowMenu(kOkayMenu);
-}
-
 }  // namespace
 
 // --- The Print command ---------------------------------------------------------------
 
 void PrintReport() {
   const char* refusal = nullptr;
-  if (Param(param::kLastRecord) < Param(param::kFirstRecord))
+  if (PrintParameter(param::kLastRecord) < PrintParameter(param::kFirstRecord))
     refusal = "Last Record is less than First!";
-  else if (Param(param::kBreakField) == 0 && (Param(param::kPageBreak) > 0 || Param(param::kTotals) == 2))
+  else if (PrintParameter(param::kBreakField) == 0 &&
+           (PrintParameter(param::kPageBreak) > 0 || PrintParameter(param::kTotals) == 2))
     refusal = "No FIELD # for subtotal or breakpoint!";
   else if (printColumns[1] == 0)
     refusal = "No fields to print... Set up field order!";
-  else if (Param(param::kLineLength) >= 256)
+  else if (PrintParameter(param::kLineLength) >= 256)
     refusal = "Line length is too long... Change FIELD ORDER or SPACING";
-  else if (Param(param::kStoreSubtotals) == 1 && Param(param::kTotals) != 2)
+  else if (PrintParameter(param::kStoreSubtotals) == 1 && PrintParameter(param::kTotals) != 2)
     refusal = "You must request subtotals in order to save them";
-  else if (Param(param::kStoreSubtotals) == 1 && SummaryIsOpenFile())
+  else if (PrintParameter(param::kStoreSubtotals) == 1 && SummaryIsOpenFile())
     refusal = "SUMMARY.DAR is the open file... Set Store subtotals to 0";
   if (refusal) {
     ShowError(refusal);
@@ -212,7 +154,7 @@ void PrintReport() {
   Locate(1, 70);
   PrintReverse("PRINTED");
   stopRequested = false;
-  for (copyNumber = 1; copyNumber <= Param(param::kCopies) && !stopRequested; ++copyNumber)
+  for (copyNumber = 1; copyNumber <= PrintParameter(param::kCopies) && !stopRequested; ++copyNumber)
     PrintOneCopy(copyNumber);
   ClearMessageLine();
 }
@@ -227,12 +169,12 @@ void PrintOneCopy(int copy) {
     stopRequested = true;  // told already; no copy can get further
     return;
   }
-  lastOfRange = Param(param::kLastRecord);
-  for (int r = Param(param::kFirstRecord); r <= lastOfRange; ++r) PrintRecordLine(r);
-  if (Param(param::kTotals) == 2) {
+  lastOfRange = PrintParameter(param::kLastRecord);
+  for (int r = PrintParameter(param::kFirstRecord); r <= lastOfRange; ++r) PrintRecordLine(r);
+  if (PrintParameter(param::kTotals) == 2) {
     for (int f = 0; f <= kMaxFields; ++f) groupTotals[f] = grandTotal[f];
     PrintFinalTotal();
-  } else if (Param(param::kTotals) == 1) {
+  } else if (PrintParameter(param::kTotals) == 1) {
     PrintFinalTotal();
   }
   PrintReportEnd();
@@ -241,10 +183,11 @@ void PrintOneCopy(int copy) {
 
 bool PrintReportHeading() {
   if (!OpenReportOutput()) return false;
-  WriteLine(HeadingLine());
-  WriteLine();
-  for (int k = 1; k <= kTitleCount; ++k) WriteLine(CentredTitle(reportTitles[k]));
-  WriteLine();
+  pageLength = PrintParameter(param::kForm) == 1 ? 43 : 50;
+  WriteReportLine(HeadingLine());
+  WriteReportLine();
+  for (int k = 1; k <= kTitleCount; ++k) WriteReportLine(CentredTitle(reportTitles[k]));
+  WriteReportLine();
   linesLeft = pageLength - 7;
   pageNumber = 1;
   PrintColumnHeadings();
@@ -272,8 +215,8 @@ void PrintRecordLine(int record) {
     stopRequested = true;
   }
   if (IsGroupEnd(record)) {
-    if (Param(param::kTotals) == 2) PrintTotalLine(record);
-    if (Param(param::kPageBreak) == 1) linesLeft = 0;
+    if (PrintParameter(param::kTotals) == 2) PrintTotalLine(record);
+    if (PrintParameter(param::kPageBreak) == 1) linesLeft = 0;
   }
   if (linesLeft <= 0) NewPage();
 }
@@ -288,14 +231,14 @@ void PrintCell(int field, int record) {
 }
 
 void EndLine() {
-  if (Param(param::kWhere) == 0) {
+  if (PrintParameter(param::kWhere) == 0) {
     Locate(2, 78);
     PrintText(linesLeft % 2 == 0 ? " " : "*");
   }
-  WriteLine();
+  WriteReportLine();
   --linesLeft;
-  for (int k = 0; k < Param(param::kLineSpacing); ++k) {
-    WriteLine();
+  for (int k = 0; k < PrintParameter(param::kLineSpacing); ++k) {
+    WriteReportLine();
     --linesLeft;
   }
 }
@@ -303,11 +246,11 @@ void EndLine() {
 void NewPage() {
   ++pageNumber;
   linesLeft = pageLength - 3;
-  Write(std::string(1, kFormFeed));
-  int pageColumn = (Param(param::kLineLength) > 80 ? 115 : 70) + Param(param::kMargin);
-  WriteLine(Blanks(pageColumn - 1) + " PAGE" + NumberText(static_cast<float>(pageNumber)) + " ");
-  WriteLine();
-  WriteLine();
+  WriteReportText(std::string(1, kFormFeed));
+  int pageColumn = (PrintParameter(param::kLineLength) > 80 ? 115 : 70) + PrintParameter(param::kMargin);
+  WriteReportLine(Blanks(pageColumn - 1) + " PAGE" + NumberText(static_cast<float>(pageNumber)) + " ");
+  WriteReportLine();
+  WriteReportLine();
   PrintColumnHeadings();
 }
 
@@ -335,68 +278,15 @@ void PrintFinalTotal() { PrintTotalLine(kFinalTotalRecord); }
 void PrintReportEnd() {
   WriteRule('=');
   EndLine();
-  CloseReportOutput();
+  if (!CloseReportOutput()) stopRequested = true;
 }
-
-// --- The output routines -----------------------------------------------------------
-
-bool OpenReportOutput() {
-  if (!OpenDestination()) return false;
-  if (outputOpened)
-    WriteLine(std::string(1, kFormFeed));
-  else
-    outputOpened = true;
-  if (Param(param::kForm) == 1) {
-    pageLength = 43;
-    Write(std::string(1, kEscape) + "&l1O" + kEscape + "(s0p12H");
-  } else {
-    pageLength = 50;
-  }
-  switch (Param(param::kPitch)) {
-    case 10: WriteLine(std::string(1, kEscape) + "(s0p10H"); break;
-    case 12: WriteLine(std::string(1, kEscape) + "(s0p12H"); break;
-    case 16: WriteLine(std::string(1, kEscape) + "(s0p16.66H"); break;
-    default: break;
-  }
-  return true;
-}
-
-void CloseReportOutput() {
-  int where = Param(param::kWhere);
-  if (Param(param::kForm) == 1 && where != 1) WriteLine(std::string(1, kEscape) + "&l0O");
-  int pitch = Param(param::kPitch);
-  if (pitch == 10 || pitch == 12 || pitch == 16) Write(std::string(1, kEscape) + "(s0p10H");
-  if (where == 1)
-    for (int k = 0; k < 24; ++k) WriteLine();
-  bool delivered = CloseDestination();
-  if (!delivered) stopRequested = true;
-  if (where == 1 && delivered) ShowQuickLook();
-}
-
-void PrintRecordCopy(int i) {
-  printParams[param::kWhere] = 0;
-  if (!OpenReportOutput()) return;
-  for (int f = 1; f <= fieldCount; ++f) {
-    const std::string& name = recordData[0][f];
-    std::string line = name.size() < 20 ? name + Blanks(19 - static_cast<int>(name.size()))
-                                        : name + kLineEnd + Blanks(19);
-    WriteLine(line + RecordCell(i, f));
-  }
-  WriteLine();
-  CloseReportOutput();
-}
-
-void BudgetItem() { ShowError("Option available only on the VAX!"); }
 
 void ResetColumnReportState() {
+  pageLength = 50;
   linesLeft = 0;
   pageNumber = 1;
   copyNumber = 1;
-  outputOpened = false;
   lastOfRange = 0;
   stopRequested = false;
-  outputFailed = false;
-  pendingBytes.clear();
   reportClock = LocalTimeNow;
-  ResetSummaryFileState();
 }

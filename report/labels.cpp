@@ -11,7 +11,10 @@
 #include "edit/record_commands.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
-#include "report/print_parameters.h"
+
+int labelFormat = 1;
+int labelMargin = 10;
+int labelCopies = 1;
 
 namespace {
 
@@ -239,4 +242,10 @@ bool PrintLabels() {
   }
   ShowMessage("Finished preparing mailing labels!");
   return true;
+}
+
+void ResetLabelState() {
+  labelFormat = 1;
+  labelMargin = 10;
+  labelCopies = 1;
 }

@@ -19,6 +19,10 @@ struct LabelShape {
 };
 LabelShape ShapeOf(int format);
 
+extern int labelFormat;  // 1..5, the label format (1 at every entry to the Labels menu)
+extern int labelMargin;  // starts at 10, kept for the whole run
+extern int labelCopies;  // copies of a run of labels
+
 // The Labels command; the Print menu draws its own screen again afterwards.
 void LabelsMenu();
 void SelectLabelFormat();
@@ -39,3 +43,6 @@ bool DecodeLayoutLine(const std::string& text, int line);
 // Reads the stored layout of `lines` lines into texts[1..lines] (a line missing
 // at the end is empty). False when there is no such file.
 bool ReadLabelLayout(const std::string& fileName, int lines, std::string (&texts)[kMaxLabelLines + 1]);
+
+// The state of this module as start-up leaves it (called by ResetProgramState).
+void ResetLabelState();

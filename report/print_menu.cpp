@@ -9,7 +9,8 @@
 #include "menu/menu_tables.h"
 #include "report/column_report.h"
 #include "report/labels.h"
-#include "report/print_parameters.h"
+#include "report/parameter_file.h"
+#include "report/summary_file.h"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include "console/console.h"
 #include "core/state.h"
 #include "menu/menu.h"
-#include "report/print_parameters.h"
+#include "report/parameter_file.h"
+#include "report/templates.h"
 
 namespace {
 
@@ -42,6 +43,8 @@ std::string SummaryLine(int field, int record) {
 }
 
 }  // namespace
+
+void BudgetItem() { ShowError("Option available only on the VAX!"); }
 
 bool SummaryIsOpenFile() {
   std::string open = currentFileName;

@@ -1,4 +1,5 @@
-// The summary file SUMMARY.DAR: a database file of one record per group of a
+// The Print menu's Budget item, and what the system offers for budgets instead:
+// the summary file SUMMARY.DAR, a database file of one record per group of a
 // report with subtotals, and a last record of the overall totals. Its records
 // are kept while the report prints and the file is written whole, safely, when
 // the copy ends, so its first line counts the records it really holds (also
@@ -8,6 +9,9 @@
 constexpr char kSummaryFileName[] = "SUMMARY.DAR";
 // The record number of a report's final total line: the totals record.
 constexpr int kFinalTotalRecord = 999;
+
+// The Budget item: the budget report exists only on another system.
+void BudgetItem();
 
 // True when SUMMARY.DAR is the file open in memory: a report must not replace it.
 bool SummaryIsOpenFile();

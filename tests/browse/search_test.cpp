@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "core/state.h"
-#include "report/print_parameters.h"
 #include "record_fixture.h"
+#include "report/parameter_file.h"
+#include "report/report_output.h"
 #include "screen_test_support.h"
+#include "tests/report/report_fixture.h"
 
 namespace {
 
@@ -234,3 +236,17 @@ TEST(SearchRecords, AnEmptyTextOrQuitEndsSearchWithoutAResult) {
 }
 
 }  // namespace
+
+// A name of 20 characters or more puts the cell on a line of its own, at column 20.
+TEST(PrintRecordCopy, AppendsTheRecordWithTheReportCodes) {
+  StartScreenTest();
+  EnterScratchDirectory();
+  MakeFile({{"NAME", ""}, {"A-NAME-OF-TWENTY-CH", ""}, {"A-NAME-OF-TWENTY-CHS", ""}},
+           {{"x", "y", "z"}, {"Smith", "nineteen", "twenty"}});
+  printParams[param::kWhere] = 2;
+  printParams[param::kPitch] = 12;
+  outputOpened = true;  // a report went out before: the separator first
+  ASSERT_TRUE(RunUntilScriptEnds([] { PrintRecordCopy(2); }));
+  EXPECT_EQ(printParams[param::kWhere], 0);
+  ExpectGolden("REPORT.LIS", "RECORD_COPY.LIS");
+}

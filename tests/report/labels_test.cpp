@@ -13,7 +13,7 @@
 #include "menu/menu_tables.h"
 #include "record_fixture.h"
 #include "report/print_menu.h"
-#include "report/print_parameters.h"
+#include "report/parameter_file.h"
 #include "screen_test_support.h"
 #include "tests/report/report_fixture.h"
 

@@ -11,7 +11,8 @@
 
 #include "record_fixture.h"
 #include "report/column_report.h"
-#include "report/print_parameters.h"
+#include "report/parameter_file.h"
+#include "report/report_output.h"
 #include "screen_test_support.h"
 
 inline const std::filesystem::path kReportDataDir = std::filesystem::path(__FILE__).parent_path() / "data";
@@ -64,4 +65,17 @@ inline std::vector<std::string> ReportLines(const std::string& path = "REPORT.LI
   return lines;
 }
 
+// A report test: the headless console in a fresh directory, the fixed clock.
+class ColumnReport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless = &StartScreenTest();
+    EnterScratchDirectory();
+    reportClock = FixedTime;
+  }
 
+  // Runs the Print command with no key waiting; true when it returned by itself.
+  bool Print() { return RunUntilScriptEnds(PrintReport); }
+
+  pc::HeadlessMachine* headless = nullptr;
+};

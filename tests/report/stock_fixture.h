@@ -4,7 +4,7 @@
 #pragma once
 
 #include "record_fixture.h"
-#include "report/print_parameters.h"
+#include "report/parameter_file.h"
 #include "screen_test_support.h"
 
 inline pc::HeadlessMachine& StartWithStock() {

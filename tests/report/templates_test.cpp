@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/program_reset.h"
-#include "record_fixture.h"
-#include "report/print_parameters.h"
+#include "report/templates.h"
 
 TEST(FormatText, CutsOrPadsToTheTemplateWidth) {
   struct Case { int width; const char* text; const char* cell; };
@@ -29,58 +27,4 @@ TEST(FormatNumber, RoundsAndRightAlignsOrMarksWhatDoesNotFit) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(FormatNumber(c.tmpl, c.value), c.cell) << c.tmpl << " " << c.value;
-}
-
-namespace {
-
-struct ColumnCase {
-  std::string name;
-  std::vector<std::string> cells;
-  std::string numberTemplate;
-};
-
-}  // namespace
-
-TEST(BuildColumnFormats, WidthsComeFromNameCellsAndTheSum) {
-  const ColumnCase cases[] = {
-      // Currency values adding up to 1234.5: " 1234" is 5 long, so at least 7 columns.
-      {"P$", {"1000", "234.5"}, "####.##"},
-      {"PRICE$", {"1.5", "2.25"}, "###.##"},
-      {"AMOUNT!", {"1"}, "##.####"},
-      {"N$", {"12", "-31999", "x"}, "###.##"},  // the marker and a text add nothing
-      {"QTY#", {"-5000"}, "#####"},          // "-5000" itself is 5 long
-      {"NAME", {"Smith", "Lee"}, "#####"},
-      {"A", {""}, "#"},
-      {"T@", {"12:00:00.00"}, "###########"},
-  };
-  for (const ColumnCase& c : cases) {
-    ResetProgramState();
-    std::vector<std::vector<std::string>> records;
-    for (const std::string& cell : c.cells) records.push_back({cell});
-    MakeFile({{c.name, ""}}, records);
-    BuildColumnFormats();
-    EXPECT_EQ(columnNumberFormat[1], c.numberTemplate) << c.name;
-    EXPECT_EQ(ColumnWidth(1), static_cast<int>(c.numberTemplate.size())) << c.name;
-    EXPECT_EQ(recordData[0][0], "REC");
-    EXPECT_EQ(columnNumberFormat[0], "###");
-    EXPECT_EQ(ColumnWidth(0), 3);
-  }
-}
-
-TEST(ComputeLineLength, AddsEachPrintedColumnAndItsSpacing) {
-  ResetProgramState();
-  MakeFile({{"NAME_OF_TEN", ""}, {"ABCDE", ""}, {"EIGHT_CH", ""}}, {{"a", "b", "c"}});
-  recordData[0][1] = "NAMEOFTENX";
-  for (int k = 1; k <= 18; ++k) printColumns[k] = static_cast<int16_t>(k);
-  printParams[param::kFieldSpacing] = 2;
-  BuildColumnFormats();
-  EXPECT_EQ(printParams[param::kLineLength], 5 + 12 + 7 + 10);
-
-  // A field in two columns counts twice; a 0 slot ends nothing by itself but adds nothing.
-  printColumns[1] = 2;
-  printColumns[2] = 2;
-  printColumns[3] = 0;
-  printParams[param::kFieldSpacing] = 1;
-  ComputeLineLength();
-  EXPECT_EQ(printParams[param::kLineLength], 5 + 6 + 6);
 }

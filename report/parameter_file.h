@@ -1,8 +1,8 @@
 // The Print menu's settings: the eighteen print parameters, the report column
-// order, the four titles, the column templates derived from the data, the
-// settings of the mailing labels and the page length. The tables live for the whole run;
-// the Print menu fills them each time it is entered. Here too: the templates
-// that print a cell in its column, the line length, and the parameter file.
+// order, the four titles, the column templates derived from the data and the
+// line length, and the parameter file NAME.PRN that keeps them from one run to
+// the next. The tables live for the whole run; the Print menu fills them each
+// time it is entered.
 #pragma once
 
 #include <cstdint>
@@ -32,24 +32,9 @@ extern std::string reportTitles[kTitleCount + 1];  // titles 1..4, empty: no tex
 extern std::string columnTextFormat[kMaxFields + 1];
 extern std::string columnNumberFormat[kMaxFields + 1];
 extern int printParamsChanged;  // 1: ask to save the parameters at the end
-extern int labelMargin;         // starts at 10, kept for the whole run
-extern int labelFormat;         // 1..5, the label format (1 at every entry to the Labels menu)
-extern int labelCopies;         // copies of a run of labels
-extern int pageLength;          // starts at 50
 
-// A text template of the width: FormatText prints a text in it left-aligned,
-// cut or padded with blanks to exactly the width.
-std::string TextTemplate(int width);
-std::string FormatText(const std::string& tmpl, const std::string& text);
-// A number template: "#" signs, optionally followed by ".##" or ".####". The value
-// is rounded to that many decimals (halves away from zero) and right-aligned in
-// the template's width; a minus sign takes one "#" place, a value below 1 gets a 0
-// before the point when there is room, and a value that does not fit is written
-// whole with a "%" in front.
-std::string FormatNumber(const std::string& tmpl, float value);
-// The same cells appended to a line being built, with no string of their own.
-void AppendFormattedText(std::string& line, const std::string& tmpl, const std::string& text);
-void AppendFormattedNumber(std::string& line, const std::string& tmpl, float value);
+// Parameter k as a number (k: a name of namespace param).
+inline int PrintParameter(int k) { return printParams[k]; }
 
 // The width of field f's column (0: the record-number column).
 int ColumnWidth(int field);
