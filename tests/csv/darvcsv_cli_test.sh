@@ -3,10 +3,11 @@
 # Python's csv module as the cells of the database file; standard input back
 # to the same file; a CSV written by Python's csv writer imported and loaded;
 # the exit statuses of a refusal and a usage error.
-# Usage: darvcsv_cli_test.sh BUILD_DIR SOURCE_DIR
+# Usage: darvcsv_cli_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 source_dir=$(cd "${2:?source directory}" && pwd)
+version=${3:?version}
 darvcsv=$build/darvcsv
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -52,5 +53,6 @@ status=0
 "$darvcsv" import sheet.csv 2>/dev/null || status=$?
 [ $status -eq 2 ] || fail "a usage error gives status $status"
 "$darvcsv" --help | grep -q "^Usage: darvcsv export" || fail "--help"
-"$darvcsv" --version | grep -q "^darvcsv" || fail "--version"
+"$darvcsv" --help | grep -qF "darvcsv(1)" || fail "--help names the manual page"
+[ "$("$darvcsv" --version)" = "darvcsv $version" ] || fail "--version"
 echo "darvcsv from the command line: all good"

@@ -240,14 +240,15 @@ TEST(RunDarvcsv, TakesItsCommandsAndOptionsAndRefusesAnythingElse) {
   } cases[] = {
       {{"--help"}, 0, "Usage: darvcsv export", ""},
       {{"export", "X", "--help"}, 0, "Usage: darvcsv export", ""},
-      {{"--version"}, 0, "darvcsv (DARV) ", ""},
-      {{}, 2, "", "darvcsv: export or import?\nUsage:"},
-      {{"export"}, 2, "", "darvcsv: wrong number of names for export\nUsage:"},
-      {{"import", "IN.csv"}, 2, "", "darvcsv: wrong number of names for import\nUsage:"},
-      {{"export", "A", "B", "C"}, 2, "", "darvcsv: wrong number of names for export\nUsage:"},
-      {{"print", "A"}, 2, "", "darvcsv: unknown command print\nUsage:"},
-      {{"export", "A", "--fast"}, 2, "", "darvcsv: unknown option --fast\nUsage:"},
-      {{"export", "-x"}, 2, "", "darvcsv: unknown option -x\nUsage:"},
+      {{"--version"}, 0, "darvcsv 1.", ""},
+      {{}, 2, "", "darvcsv: no command: export or import\nUsage:"},
+      {{"export"}, 2, "", "darvcsv: wrong number of names: export\nUsage:"},
+      {{"import", "IN.csv"}, 2, "", "darvcsv: wrong number of names: import\nUsage:"},
+      {{"export", "A", "B", "C"}, 2, "", "darvcsv: wrong number of names: export\nUsage:"},
+      {{"print", "A"}, 2, "", "darvcsv: unknown command: print\nUsage:"},
+      {{"export", "A", "--fast"}, 2, "", "darvcsv: unknown option: --fast\nUsage:"},
+      {{"export", "-x"}, 2, "", "darvcsv: unknown option: -x\nUsage:"},
+      {{"export", "--", "-x"}, 1, "", "darvcsv: -X.DAR: not found\n"},
   };
   for (const auto& c : cases) {
     std::ostringstream out, messages;
