@@ -30,7 +30,7 @@ void CommitStaged(DatabaseImage& file) {
   for (int f = 1; f <= file.fields; ++f) recordData[0][f] = file.names[f];
   auto cell = file.cells.begin();
   for (int row = mergeBase + 1; row <= lastRow; ++row)
-    for (int f = 1; f <= file.fields; ++f) recordData[row][f] = std::move(*cell++);
+    for (int f = 1; f <= file.fields; ++f) recordData[row][f] = std::move(cell++->text);
   recordCount = mergeBase + file.records;
   fieldCount = file.fields;
   recordOrder[0] = 0;

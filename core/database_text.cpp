@@ -4,7 +4,9 @@
 // quotes, in the order the user sees the records (recordOrder).
 #include "core/database_text.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <string_view>
 
@@ -23,15 +25,20 @@ constexpr char kNoMemory[] = "Not enough memory to read this file";
 // and line end. A larger file is refused before a byte of it is read.
 constexpr long long kLargestDatabaseFile = 8LL << 20;
 
-// A text in quotes behind the output. A double quote cannot be stored inside the quotes
-// (the reader would end the item there and every later cell would shift), so
-// any that came in from an outside file is written as an apostrophe.
-void AppendQuoted(std::string& out, const std::string& text) {
-  out += '"';
-  size_t from = out.size();
-  out += text;
-  for (size_t at = out.find('"', from); at != std::string::npos; at = out.find('"', at + 1)) out[at] = '\'';
-  out += '"';
+// A text in quotes and CR LF at out; returns the place behind them. A double
+// quote cannot be stored inside the quotes (the reader would end the item there
+// and every later cell would shift), so any that came in from an outside file
+// is written as an apostrophe.
+char* PutQuotedLine(char* out, const std::string& text) {
+  *out++ = '"';
+  char* start = out;
+  out = std::copy(text.begin(), text.end(), out);
+  for (char* quote = start; (quote = static_cast<char*>(std::memchr(quote, '"', out - quote))); ++quote)
+    *quote = '\'';
+  *out++ = '"';
+  *out++ = '\r';
+  *out++ = '\n';
+  return out;
 }
 
 // A count line: a whole number of 0 or more, else -1 (an empty line too).
@@ -63,14 +70,15 @@ std::string ReadImage(int roomForRecords, DatabaseImage& image, RecordProgress p
   for (int r = 0; r < image.records; ++r) {
     if (progress) progress(firstRecordNumber + r);
     for (int f = 1; f <= image.fields; ++f) {
-      // Read straight into its place, with no copy on the way.
-      if (image.cells.emplace_back(ReadItem(kDatabaseFile)) == kEndOfFile) return kFormatError;
+      if (image.cells.emplace_back(kDatabaseFile).text == kEndOfFile) return kFormatError;
     }
   }
   return "";
 }
 
 }  // namespace
+
+ImageCell::ImageCell(int fileNumber) : text(ReadItem(fileNumber)) {}
 
 void SplitFieldLine(std::string& line, std::string& formula) {
   // The last "!!": a Real field's name ends in "!". Names cannot hold "!!".
@@ -109,20 +117,21 @@ bool ReadDatabaseImage(const std::string& fileName, int roomForRecords, Database
 }
 
 std::string DatabaseFileText(RecordProgress progress) {
-  std::string text;
-  size_t size = 16;
-  for (int r = 0; r <= recordCount; ++r)
-    for (int f = 1; f <= fieldCount; ++f) size += recordData[r][f].size() + 4;
-  text.reserve(size + 64 * kMaxFields);
-  auto quotedLine = [&text](const std::string& content) {
-    AppendQuoted(text, content);
-    text += "\r\n";
-  };
-  text += std::to_string(recordCount) + "\r\n" + std::to_string(fieldCount) + "\r\n";
-  for (int f = 1; f <= fieldCount; ++f) quotedLine(FieldLine(recordData[0][f], fieldFormula[f]));
+  std::string counts = std::to_string(recordCount) + "\r\n" + std::to_string(fieldCount) + "\r\n";
+  std::vector<std::string> fieldLines;
+  size_t size = counts.size();
+  for (int f = 1; f <= fieldCount; ++f) {
+    size += fieldLines.emplace_back(FieldLine(recordData[0][f], fieldFormula[f])).size() + 4;
+  }
+  for (int r = 1; r <= recordCount; ++r)
+    for (int f = 1; f <= fieldCount; ++f) size += RecordCell(r, f).size() + 4;
+  // Every byte is copied once into its place: the size is known beforehand.
+  std::string text(size, '\0');
+  char* out = std::copy(counts.begin(), counts.end(), text.data());
+  for (const std::string& line : fieldLines) out = PutQuotedLine(out, line);
   for (int r = 1; r <= recordCount; ++r) {
     if (progress) progress(r);
-    for (int f = 1; f <= fieldCount; ++f) quotedLine(RecordCell(r, f));
+    for (int f = 1; f <= fieldCount; ++f) out = PutQuotedLine(out, RecordCell(r, f));
   }
   return text;
 }

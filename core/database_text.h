@@ -10,6 +10,12 @@
 
 #include "core/state.h"
 
+// A cell read straight into its place among the image's cells, with no copy on the way.
+struct ImageCell {
+  explicit ImageCell(int fileNumber);
+  std::string text;
+};
+
 // A whole file as read: the counts, each field's name and formula, and the
 // cells record by record (field f of record i + 1 is cells[i * fields + f - 1]).
 struct DatabaseImage {
@@ -17,7 +23,7 @@ struct DatabaseImage {
   int fields = 0;
   std::array<std::string, kMaxFields + 1> names;
   std::array<std::string, kMaxFields + 1> formulas;
-  std::vector<std::string> cells;
+  std::vector<ImageCell> cells;
 };
 
 // Called with each record number as records are read or written (progress), or nullptr.

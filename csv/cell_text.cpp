@@ -6,6 +6,8 @@
 
 namespace {
 
+bool IsPrintableAscii(char c) { return c >= 0x20 && c < 0x7F; }
+
 // Byte 26 ends a database file wherever it stands, and the line ends end the
 // cell's line: no cell holds them.
 bool CellCanHold(uint8_t byte) { return byte != 26 && byte != '\n' && byte != '\r'; }
@@ -41,39 +43,51 @@ bool NextByte(std::string_view text, size_t& pos, bool asCp437, uint8_t& byte, s
 
 }  // namespace
 
-bool AppendCellToCsv(std::string_view cell, bool asCp437, std::string& out, std::string& fault) {
-  if (asCp437) {
-    out.append(cell);
-    return true;
-  }
-  for (char c : cell) {
-    auto byte = static_cast<uint8_t>(c);
-    if (byte >= 0x20 && byte < 0x7F) {
-      out += c;
-    } else if (byte == 0) {
+std::optional<std::string_view> CellInCsv(std::string_view cell, bool asCp437, std::string& scratch,
+                                          std::string& fault) {
+  size_t plain = 0;
+  while (plain < cell.size() && IsPrintableAscii(cell[plain])) ++plain;
+  if (asCp437 || plain == cell.size()) return cell;
+  // Runs of printable ASCII go as they are; every other byte as its character.
+  scratch.assign(cell.substr(0, plain));
+  for (size_t pos = plain; pos < cell.size(); ++pos) {
+    auto byte = static_cast<uint8_t>(cell[pos]);
+    if (byte == 0) {
       fault = "a NUL byte, which has no character (--cp437 writes the bytes as they are)";
-      return false;
-    } else {
-      out.append(pc::Cp437ToUtf8(byte));
+      return std::nullopt;
     }
+    if (IsPrintableAscii(cell[pos])) scratch += cell[pos];
+    else scratch.append(pc::Cp437ToUtf8(byte));
   }
-  return true;
+  return scratch;
 }
 
-bool CellFromCsv(std::string_view text, bool asCp437, std::string& cell, CellFixes& fixes,
+bool CellFromCsv(std::string_view text, bool asCp437, std::string& cell, CellFixes* fixes,
                  std::string& fault) {
   cell.clear();
   size_t pos = 0;
   while (pos < text.size()) {
+    // A run of printable ASCII but the double quote goes as it is.
+    size_t run = pos;
+    while (run < text.size() && IsPrintableAscii(text[run]) && text[run] != '"') ++run;
+    if (run > pos) {
+      cell.append(text.substr(pos, run - pos));
+      pos = run;
+      if (cell.size() > kLongestCell) break;
+      continue;
+    }
     char c = text[pos];
-    if (c == '\r' || c == '\n') {
+    if (!fixes && (c == '\r' || c == '\n' || c == '"')) {
+      ++pos;
+      cell += c;
+    } else if (c == '\r' || c == '\n') {
       pos += c == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n' ? 2 : 1;
       cell += ' ';
-      ++fixes.lineEnds;
+      ++fixes->lineEnds;
     } else if (c == '"') {
       ++pos;
       cell += '\'';
-      ++fixes.quotes;
+      ++fixes->quotes;
     } else {
       uint8_t byte = 0;
       if (!NextByte(text, pos, asCp437, byte, fault)) return false;
@@ -84,10 +98,9 @@ bool CellFromCsv(std::string_view text, bool asCp437, std::string& cell, CellFix
       }
       cell += static_cast<char>(byte);
     }
-    if (cell.size() > kLongestCell) {
-      fault = "a cell longer than 255 characters";
-      return false;
-    }
+    if (cell.size() > kLongestCell) break;
   }
-  return true;
+  if (cell.size() <= kLongestCell) return true;
+  fault = "a cell longer than 255 characters";
+  return false;
 }

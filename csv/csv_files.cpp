@@ -1,8 +1,10 @@
 #include "csv/csv_files.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,6 +18,9 @@ bool ReadInput(const std::string& name, size_t largest, std::string& bytes, std:
     return false;
   }
   bytes.clear();
+  struct stat info {};
+  if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode))
+    bytes.reserve(std::min(static_cast<size_t>(info.st_size), largest) + 1);
   char block[1 << 16];
   bool ok = true;
   for (;;) {

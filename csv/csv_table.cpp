@@ -1,6 +1,16 @@
 #include "csv/csv_table.h"
 
+#include <array>
+#include <cstdint>
+
 namespace {
+
+// The bytes that put a cell in quotes.
+constexpr auto kQuotedByByte = [] {
+  std::array<bool, 256> quoted{};
+  quoted[','] = quoted['"'] = quoted['\r'] = quoted['\n'] = true;
+  return quoted;
+}();
 
 bool IsLineEnd(char c) { return c == '\r' || c == '\n'; }
 
@@ -10,46 +20,65 @@ size_t SkipLineEnd(std::string_view text, size_t pos) {
   return pos + 1;
 }
 
-// The rest of a cell that is not in quotes (or the text behind a closing
-// quote), up to the comma or line end at which it stops.
-size_t TakePlain(std::string_view text, size_t pos, std::string& cell) {
-  size_t end = pos;
-  while (end < text.size() && text[end] != ',' && !IsLineEnd(text[end])) ++end;
-  cell.append(text.substr(pos, end - pos));
-  return end;
+// The end of the plain text at pos: the comma or line end at which it stops.
+size_t PlainEnd(std::string_view text, size_t pos) {
+  while (pos < text.size() && text[pos] != ',' && !IsLineEnd(text[pos])) ++pos;
+  return pos;
 }
 
-// A quoted cell, pos just behind its opening quote: the position behind its
-// closing quote, or npos when it never closes.
-size_t TakeQuoted(std::string_view text, size_t pos, std::string& cell) {
+// A quoted cell, pos just behind its opening quote, and any text behind its
+// closing quote: the position where the cell ends, or npos when it never
+// closes. The cell is a part of the text unless a doubled quote or text behind
+// the closing quote makes it a string of its own.
+size_t TakeQuoted(std::string_view text, size_t pos, std::string_view& cell, std::deque<std::string>& unquoted) {
+  size_t quote = text.find('"', pos);
+  if (quote == std::string_view::npos) return quote;
+  bool doubled = quote + 1 < text.size() && text[quote + 1] == '"';
+  if (!doubled && PlainEnd(text, quote + 1) == quote + 1) {
+    cell = text.substr(pos, quote - pos);
+    return quote + 1;
+  }
+  std::string& own = unquoted.emplace_back();
   for (;;) {
-    size_t quote = text.find('"', pos);
-    if (quote == std::string_view::npos) return quote;
-    cell.append(text.substr(pos, quote - pos));
+    own.append(text.substr(pos, quote - pos));
     if (quote + 1 < text.size() && text[quote + 1] == '"') {
-      cell += '"';
+      own += '"';
       pos = quote + 2;
+      quote = text.find('"', pos);
+      if (quote == std::string_view::npos) return quote;
     } else {
-      return quote + 1;
+      size_t end = PlainEnd(text, quote + 1);
+      own.append(text.substr(quote + 1, end - quote - 1));
+      cell = own;
+      return end;
     }
   }
 }
 
 }  // namespace
 
-CsvUnterminated ReadCsv(std::string_view text, CsvRows& rows) {
-  rows.clear();
+CsvUnterminated ReadCsv(std::string_view text, CsvRows& csv) {
+  csv.rows.clear();
+  csv.unquoted.clear();
   size_t pos = 0;
+  size_t width = 1;  // cells of the row before: most rows are as wide
   while (pos < text.size()) {
-    std::vector<std::string> row;
+    std::vector<std::string_view>& row = csv.rows.emplace_back();
+    row.reserve(width);
     for (;;) {
-      std::string& cell = row.emplace_back();
+      std::string_view& cell = row.emplace_back();
       if (pos < text.size() && text[pos] == '"') {
-        pos = TakeQuoted(text, pos + 1, cell);
-        if (pos == std::string_view::npos)
-          return {static_cast<int>(rows.size()) + 1, static_cast<int>(row.size())};
+        pos = TakeQuoted(text, pos + 1, cell, csv.unquoted);
+        if (pos == std::string_view::npos) {
+          CsvUnterminated stop{static_cast<int>(csv.rows.size()), static_cast<int>(row.size())};
+          csv.rows.pop_back();
+          return stop;
+        }
+      } else {
+        size_t end = PlainEnd(text, pos);
+        cell = text.substr(pos, end - pos);
+        pos = end;
       }
-      pos = TakePlain(text, pos, cell);
       if (pos < text.size() && text[pos] == ',') {
         ++pos;
         continue;
@@ -57,13 +86,15 @@ CsvUnterminated ReadCsv(std::string_view text, CsvRows& rows) {
       if (pos < text.size()) pos = SkipLineEnd(text, pos);
       break;
     }
-    rows.push_back(std::move(row));
+    width = row.size();
   }
   return {};
 }
 
 void AppendCsvCell(std::string_view cell, std::string& out) {
-  if (cell.find_first_of(",\"\r\n") == std::string_view::npos) {
+  size_t plain = 0;
+  while (plain < cell.size() && !kQuotedByByte[static_cast<uint8_t>(cell[plain])]) ++plain;
+  if (plain == cell.size()) {
     out.append(cell);
     return;
   }

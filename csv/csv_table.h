@@ -4,13 +4,19 @@
 // the caller's business.
 #pragma once
 
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
 
 // The rows of a CSV text, each a list of cells as their bytes: the quotes of a
-// quoted cell taken off, its doubled quotes single, its line ends kept.
-using CsvRows = std::vector<std::vector<std::string>>;
+// quoted cell taken off, its doubled quotes single, its line ends kept. A cell
+// points into the text it was read from (which must stay while the rows are
+// used), or into `unquoted` when its doubled quotes had to be made single.
+struct CsvRows {
+  std::vector<std::vector<std::string_view>> rows;
+  std::deque<std::string> unquoted;
+};
 
 // Where reading stopped on a quoted cell that never closes (row and column
 // count from 1), or row 0 when the whole text was read.

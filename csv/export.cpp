@@ -17,27 +17,29 @@ namespace {
 // False, with the place and the message, for a cell that has no UTF-8 form.
 bool CsvText(const DatabaseImage& image, bool asCp437, std::string& csv, std::string& where,
              std::string& fault) {
-  std::vector<std::string> converted(image.fields);
+  std::vector<std::string> scratch(image.fields);
   std::vector<std::string_view> cells(image.fields);
   auto appendRow = [&](int record, auto cellText) {
     for (int f = 1; f <= image.fields; ++f) {
-      std::string& text = converted[f - 1];
-      text.clear();
-      if (!AppendCellToCsv(cellText(f), asCp437, text, fault)) {
+      std::optional<std::string_view> text = CellInCsv(cellText(f), asCp437, scratch[f - 1], fault);
+      if (!text) {
         where = record == 0 ? "field line " + std::to_string(f)
                             : "record " + std::to_string(record) + ", field " + std::to_string(f);
         return false;
       }
-      cells[f - 1] = text;
+      cells[f - 1] = *text;
     }
     AppendCsvRow(cells, csv);
     return true;
   };
   csv.reserve(image.cells.size() * 12 + 64 * image.fields);
-  if (!appendRow(0, [&](int f) { return FieldLine(image.names[f], image.formulas[f]); })) return false;
+  // Kept whole while the row is written: a plain cell's text is the cell itself.
+  std::vector<std::string> lines;
+  for (int f = 1; f <= image.fields; ++f) lines.push_back(FieldLine(image.names[f], image.formulas[f]));
+  if (!appendRow(0, [&](int f) -> const std::string& { return lines[f - 1]; })) return false;
   for (int r = 0; r < image.records; ++r) {
-    const std::string* row = image.cells.data() + static_cast<size_t>(r) * image.fields;
-    if (!appendRow(r + 1, [&](int f) -> const std::string& { return row[f - 1]; })) return false;
+    const ImageCell* row = image.cells.data() + static_cast<size_t>(r) * image.fields;
+    if (!appendRow(r + 1, [&](int f) -> const std::string& { return row[f - 1].text; })) return false;
   }
   return true;
 }

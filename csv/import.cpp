@@ -41,14 +41,13 @@ class Import {
 
   // Row 1: one field line per column, each a name File Create takes, with "!!"
   // and a formula that compiles for a calculated field.
-  bool ReadFields(const std::vector<std::string>& header) {
+  bool ReadFields(const std::vector<std::string_view>& header) {
     if (header.size() > static_cast<size_t>(kMaxFields))
       return Fail(1, kMaxFields + 1, "more than 18 columns: a database has at most 18 fields");
     fieldCount = static_cast<int>(header.size());
-    CellFixes ignored;
     for (int f = 1; f <= fieldCount; ++f) {
       std::string line, fault;
-      if (!CellFromCsv(header[f - 1], options_.cp437, line, ignored, fault)) return Fail(1, f, fault);
+      if (!CellFromCsv(header[f - 1], options_.cp437, line, nullptr, fault)) return Fail(1, f, fault);
       if (line.empty()) return Fail(1, f, "an empty header cell: every column needs a field name");
       std::string formula;
       SplitFieldLine(line, formula);
@@ -63,18 +62,18 @@ class Import {
   }
 
   // Rows 2 on: one record each, its missing cells empty.
-  bool ReadRecords(const CsvRows& rows) {
+  bool ReadRecords(const std::vector<std::vector<std::string_view>>& rows) {
     if (rows.size() - 1 > static_cast<size_t>(kMaxRecords))
       return Fail(kMaxRecords + 2, 1, "more than 500 records");
     recordCount = static_cast<int>(rows.size()) - 1;
     for (int r = 1; r <= recordCount; ++r) {
-      const std::vector<std::string>& row = rows[r];
+      const std::vector<std::string_view>& row = rows[r];
       if (row.size() > static_cast<size_t>(fieldCount))
         return Fail(r + 1, fieldCount + 1, "more cells than the header has fields (" + std::to_string(fieldCount) + ")");
       recordOrder[r] = r;
       for (int f = 1; f <= static_cast<int>(row.size()); ++f) {
         std::string fault;
-        if (!CellFromCsv(row[f - 1], options_.cp437, recordData[r][f], notes_.fixes, fault))
+        if (!CellFromCsv(row[f - 1], options_.cp437, recordData[r][f], &notes_.fixes, fault))
           return Fail(r + 1, f, fault);
       }
     }
@@ -145,8 +144,9 @@ int ImportCsv(const std::string& inName, const std::string& databaseName, const 
   if (!options.cp437 && text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   if (text.empty()) return Refuse(messages, shown, 1, 1, "the file is empty: row 1 must name the fields");
 
-  CsvRows rows;
-  CsvUnterminated unterminated = ReadCsv(text, rows);
+  CsvRows csv;
+  CsvUnterminated unterminated = ReadCsv(text, csv);
+  const auto& rows = csv.rows;
   ResetDatabaseState();
   ResetFormulaTable();
   Import import(shown, options, messages);

@@ -37,9 +37,18 @@ std::string Fixed(const std::string& cell) {
 // The cells an export of the imported file must give: the CSV's own, fixed,
 // each row as wide as the header, a field line as the file writes it, and a
 // formula field's cells as recalculated (a number, a time or NONVALID: ASCII).
-CsvRows ExpectedRows(const std::string& csv) {
-  CsvRows rows;
-  ReadCsv(csv, rows);
+using Rows = std::vector<std::vector<std::string>>;
+
+Rows ReadRows(const std::string& text) {
+  CsvRows csv;
+  Require(ReadCsv(text, csv).row == 0);
+  Rows rows;
+  for (const auto& row : csv.rows) rows.emplace_back(row.begin(), row.end());
+  return rows;
+}
+
+Rows ExpectedRows(const std::string& csv) {
+  Rows rows = ReadRows(csv);
   for (size_t r = 0; r < rows.size(); ++r) {
     rows[r].resize(fieldCount);
     for (int f = 1; f <= fieldCount; ++f) {
@@ -83,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DatabaseSnapshot imported = TakeSnapshot();
   std::string csv(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (!options.cp437 && csv.starts_with("\xEF\xBB\xBF")) csv.erase(0, 3);
-  CsvRows expected = ExpectedRows(csv);
+  Rows expected = ExpectedRows(csv);
 
   // darv's Load: no message (nothing to acknowledge), the same records.
   ResetProgramState();
@@ -96,8 +105,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Require(ExportCsv("FUZZ.DAR", "BACK.csv", options, messages) == 0);
   std::ifstream file("BACK.csv", std::ios::binary);
   std::string exported((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-  CsvRows back;
-  Require(ReadCsv(exported, back).row == 0);
-  Require(back == expected);
+  Require(ReadRows(exported) == expected);
   return 0;
 }

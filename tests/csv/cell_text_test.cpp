@@ -7,9 +7,10 @@
 namespace {
 
 std::string ToCsv(std::string_view cell, bool asCp437 = false) {
-  std::string out, fault;
-  EXPECT_TRUE(AppendCellToCsv(cell, asCp437, out, fault)) << fault;
-  return out;
+  std::string scratch, fault;
+  std::optional<std::string_view> text = CellInCsv(cell, asCp437, scratch, fault);
+  EXPECT_TRUE(text) << fault;
+  return std::string(text.value_or(""));
 }
 
 TEST(CellText, EveryByteACellCanHoldComesBackFromItsUtf8Form) {
@@ -17,7 +18,7 @@ TEST(CellText, EveryByteACellCanHoldComesBackFromItsUtf8Form) {
     if (b == 10 || b == 13 || b == 26 || b == '"') continue;  // no stored cell holds them
     std::string cell(1, static_cast<char>(b)), back, fault;
     CellFixes fixes;
-    ASSERT_TRUE(CellFromCsv(ToCsv(cell), false, back, fixes, fault)) << b << ": " << fault;
+    ASSERT_TRUE(CellFromCsv(ToCsv(cell), false, back, &fixes, fault)) << b << ": " << fault;
     EXPECT_EQ(back, cell) << b;
   }
   EXPECT_EQ(ToCsv(" M\x81ller \xB3 \x01"), " Müller │ ☺");
@@ -25,8 +26,8 @@ TEST(CellText, EveryByteACellCanHoldComesBackFromItsUtf8Form) {
 }
 
 TEST(CellText, ANulByteHasNoUtf8FormButPassesAsCp437) {
-  std::string out, fault;
-  EXPECT_FALSE(AppendCellToCsv(std::string("a\0b", 3), false, out, fault));
+  std::string scratch, fault;
+  EXPECT_FALSE(CellInCsv(std::string("a\0b", 3), false, scratch, fault));
   EXPECT_NE(fault.find("NUL"), std::string::npos);
   EXPECT_EQ(ToCsv(std::string("a\0b", 3), true), std::string("a\0b", 3));
 }
@@ -47,7 +48,7 @@ TEST(CellText, FixesQuotesAndLineEndsAndCountsThem) {
     for (bool asCp437 : {false, true}) {
       std::string cell, fault;
       CellFixes fixes;
-      ASSERT_TRUE(CellFromCsv(c.text, asCp437, cell, fixes, fault)) << c.text << ": " << fault;
+      ASSERT_TRUE(CellFromCsv(c.text, asCp437, cell, &fixes, fault)) << c.text << ": " << fault;
       EXPECT_EQ(cell, c.cell);
       EXPECT_EQ(fixes.quotes, c.quotes) << c.text;
       EXPECT_EQ(fixes.lineEnds, c.lineEnds) << c.text;
@@ -76,7 +77,7 @@ TEST(CellText, RefusesWhatNoCellCanHold) {
   for (const auto& c : cases) {
     std::string cell, fault;
     CellFixes fixes;
-    bool taken = CellFromCsv(c.text, c.asCp437, cell, fixes, fault);
+    bool taken = CellFromCsv(c.text, c.asCp437, cell, &fixes, fault);
     if (*c.fault == '\0') {
       EXPECT_TRUE(taken) << fault;
       continue;
@@ -91,9 +92,9 @@ TEST(CellText, TheLimitIs255CharactersNotBytes) {
   for (int i = 0; i < 255; ++i) accented += "é";  // two bytes of UTF-8 each
   std::string cell, fault;
   CellFixes fixes;
-  ASSERT_TRUE(CellFromCsv(accented, false, cell, fixes, fault)) << fault;
+  ASSERT_TRUE(CellFromCsv(accented, false, cell, &fixes, fault)) << fault;
   EXPECT_EQ(cell, std::string(255, '\x82'));
-  EXPECT_FALSE(CellFromCsv(accented + "e", false, cell, fixes, fault));
+  EXPECT_FALSE(CellFromCsv(accented + "e", false, cell, &fixes, fault));
 }
 
 }  // namespace

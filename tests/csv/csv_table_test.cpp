@@ -5,7 +5,16 @@
 
 namespace {
 
-using Rows = CsvRows;
+using Rows = std::vector<std::vector<std::string>>;
+
+// The rows read, as strings.
+Rows Read(std::string_view text, CsvUnterminated& stop) {
+  CsvRows csv;
+  stop = ReadCsv(text, csv);
+  Rows rows;
+  for (const auto& row : csv.rows) rows.emplace_back(row.begin(), row.end());
+  return rows;
+}
 
 TEST(ReadCsv, TakesTheFormsOfRfc4180AndTheLineEndsOfOtherWriters) {
   struct Case {
@@ -23,15 +32,15 @@ TEST(ReadCsv, TakesTheFormsOfRfc4180AndTheLineEndsOfOtherWriters) {
       {"\"\"\r\n", {{""}}},
       {"a\"b,c\r\n", {{"a\"b", "c"}}},                          // a quote inside a plain cell
       {"\"ab\"cd,e\r\n", {{"abcd", "e"}}},                       // text behind the closing quote
+      {"\"a\"\"\"b,\"\"\"\"\r\n", {{"a\"b", "\""}}},                // text behind a doubled quote
       {" a , b \r\n", {{" a ", " b "}}},                         // blanks belong to the cell
       {"a,\r\n", {{"a", ""}}},
       {"x", {{"x"}}},
   };
   for (const auto& c : cases) {
-    Rows rows;
-    CsvUnterminated stop = ReadCsv(c.text, rows);
+    CsvUnterminated stop;
+    EXPECT_EQ(Read(c.text, stop), c.rows) << c.text;
     EXPECT_EQ(stop.row, 0) << c.text;
-    EXPECT_EQ(rows, c.rows) << c.text;
   }
 }
 
@@ -46,11 +55,10 @@ TEST(ReadCsv, StopsAtAQuotedCellThatNeverClosesAndKeepsTheRowsBefore) {
       {"a\r\n\"x\"\"", 2, 1, 1},  // a doubled quote at the end does not close it
   };
   for (const auto& c : cases) {
-    Rows rows;
-    CsvUnterminated stop = ReadCsv(c.text, rows);
+    CsvUnterminated stop;
+    EXPECT_EQ(Read(c.text, stop).size(), c.rowsKept) << c.text;
     EXPECT_EQ(stop.row, c.row) << c.text;
     EXPECT_EQ(stop.column, c.column) << c.text;
-    EXPECT_EQ(rows.size(), c.rowsKept) << c.text;
   }
 }
 
@@ -71,8 +79,8 @@ TEST(AppendCsvRow, QuotesOnlyWhatMustBeQuotedAndReadsBackTheSame) {
     std::string out;
     AppendCsvRow(c.cells, out);
     EXPECT_EQ(out, c.text);
-    Rows rows;
-    ReadCsv(out, rows);
+    CsvUnterminated stop;
+    Rows rows = Read(out, stop);
     ASSERT_EQ(rows.size(), 1u) << c.text;
     EXPECT_EQ(rows[0], std::vector<std::string>(c.cells.begin(), c.cells.end())) << c.text;
   }

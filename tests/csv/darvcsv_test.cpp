@@ -78,6 +78,8 @@ TEST_F(DarvcsvTest, RefusesWithTheFileRowAndColumnAndWritesNothing) {
       {"A,,C\r\n", "row 1, column 2: an empty header cell: every column needs a field name"},
       {"NAME,city\r\n", "row 1, column 2: the field name city: A FIELD name is written in capitals!"},
       {"A!!B!!\r\n", "row 1, column 1: the field name A!!B: !! cannot be used in a FIELD name!"},
+      {"A,B\"!!F1*2\r\n", "row 1, column 2: the field name B\": A FIELD name cannot hold a double quote or a control code!"},
+      {"A,\"B\nC\"\r\n", "row 1, column 2: the field name B\nC: A FIELD name cannot hold a double quote or a control code!"},
       {std::string(31, 'N') + "\r\n", "row 1, column 1: the field name NNNNNNNNNNNNNNNNNNNNNNNNNNNNNNN: A FIELD name has at most 30 characters!"},
       {"A#,B#!!F2\r\n", "row 1, column 2: the formula F2 of B# does not compile: 2 IS A CIRCULAR REFERENCE"},
       {"A#!!F2,B#\r\n", "row 1, column 1: the formula F2 of A# does not compile: 2 IS A BAD FIELD NUMBER"},
@@ -146,13 +148,14 @@ TEST_F(DarvcsvTest, ImportThenExportGivesTheSameCellsAfterTheFixes) {
       ",,,\r\n";
   ASSERT_EQ(Import(csv), 0) << messages;
   ASSERT_EQ(Export("OUT.DAR"), 0) << messages;
-  CsvRows rows;
-  ReadCsv(FileBytes("OUT.csv"), rows);
-  CsvRows expected = {{"NAME", "NOTE", "AMOUNT$", "BOX"},
+  std::string exported = FileBytes("OUT.csv");
+  CsvRows back;
+  ReadCsv(exported, back);
+  std::vector<std::vector<std::string_view>> expected = {{"NAME", "NOTE", "AMOUNT$", "BOX"},
                       {"Smith, John", "said 'no'", "1.5", "│═"},
                       {"Zoë", "two lines", "", ""},
                       {"", "", "", ""}};
-  EXPECT_EQ(rows, expected);
+  EXPECT_EQ(back.rows, expected);
 }
 
 TEST_F(DarvcsvTest, ASpreadsheetsCsvImportsAndLoadsInDarv) {
