@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test sanitize fuzz bench clean
+.PHONY: all deps build programs run test install package sanitize fuzz bench clean
 
 all: build
 
@@ -15,9 +15,17 @@ $(BUILD)/build.ninja: | deps
 build: deps $(BUILD)/build.ninja
 	cmake --build $(BUILD) -j $(JOBS)
 
-# Starts DARV, through its launcher, beside the sample database in demo/.
-run: build
-	cd demo && ../$(BUILD)/darvrun
+# The three programs alone, without the tests and benchmarks.
+programs: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target darv darvrun darvsplt
+
+# Starts DARV, through its launcher, beside a copy of the sample database in
+# $(BUILD)/demo (a file missing there is copied again), so that trying the
+# program never changes the repository.
+run: programs
+	mkdir -p $(BUILD)/demo
+	cp -n demo/* $(BUILD)/demo/
+	$(BUILD)/darvrun $(BUILD)/demo
 
 # Builds everything and runs every test, then the unit and screen tests again
 # under the sanitizers, then a short run of each fuzz target.
@@ -25,6 +33,19 @@ test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	$(MAKE) sanitize
 	$(MAKE) fuzz
+
+# Installs the programs into $(PREFIX)/bin, the manual pages into
+# $(PREFIX)/share/man, the README, the licence and the sample database into
+# $(PREFIX)/share/doc/darv, all below $(DESTDIR) when that is set.
+PREFIX ?= /usr/local
+install: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target installable
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package $(BUILD)/darv_<version>_<arch>.deb (installs under /usr).
+package: deps $(BUILD)/build.ninja
+	cmake --build $(BUILD) -j $(JOBS) --target installable
+	cd $(BUILD) && cpack -G DEB
 
 # The unit and screen tests built with the address and undefined-behaviour
 # sanitizers (the end-to-end runs in tmux are left to the plain build).

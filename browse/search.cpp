@@ -128,6 +128,8 @@ void ShowSearchResult() {
 }  // namespace
 
 void SearchRecords() {
+  ShowTitle("Search");
+  if (!FieldsExist()) return;
   for (;;) {
     ShowTitle("Search");
     ShowFieldList();

@@ -117,6 +117,7 @@ void SortByValue(int field) {
 void SortRecords() {
   ClearMenuBar();
   ShowTitle("Re-Sort");
+  if (!FieldsExist()) return;
   ShowFieldList();
   ClearSortKeys();
   int keyCount = ReadSortKeys();

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,12 +133,29 @@ class FileGuard {
   int number_;
 };
 void DeleteFile(const std::string& name);
-void ListFiles(const std::string& pattern);
+// Lists the names that match the pattern, from the first'th on, in columns
+// from the cursor down to lastRow at most (row 24 in any case). Returns the
+// position of the first name that did not fit, or nothing when all were listed.
+std::optional<size_t> ListFiles(const std::string& pattern, size_t first = 0, int lastRow = 24);
 // The name of an existing file in the current directory that matches without
 // regard to case (an exact match wins), or empty.
 std::string FindFileName(const std::string& name);
-// The size in bytes of the file FindFileName finds, or -1 when there is none.
-long long FileSize(const std::string& name);
+// What tells one file on the disk from another: a file rewritten, replaced or
+// removed since has another identity (a file touched in the same nanosecond,
+// with the same size, does not).
+struct FileIdentity {
+  bool exists = false;
+  unsigned long long device = 0, inode = 0;
+  long long size = 0, modifiedSeconds = 0, modifiedNanoseconds = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the file FindFileName finds; `exists` false when there is none.
+FileIdentity IdentityOfFile(const std::string& name);
+// The largest database file darv loads (8 MiB, far more than 500 records of 18
+// fields can fill): darv refuses a larger file, and a Load or Merge whose data
+// Save would write past it; darvsplt refuses a source so large, so that its new
+// files always load.
+constexpr long long kLargestDatabaseFile = 8LL << 20;
 // Shows the screen as it stands now, for progress written during long work
 // that reads no keys.
 void UpdateScreen();

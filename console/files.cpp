@@ -42,13 +42,20 @@ constexpr int kPermissionDenied = 70, kAccessError = 75;
 
 // Every failed file operation ends here: ioOk = 0. A missing or bad file, a bad
 // file number and the end of the file are left to the caller; any other failure
-// is also written at the cursor and waits for Enter.
+// is also written at the cursor, with the wait for Enter said. A line that would
+// run past column 79 from there (the cursor at a progress mark near the end of
+// its row) starts further left on the row, so it is read whole and a border in
+// column 80 stays.
 void Trap(int code) {
   ioOk = 0;
   if (code == kBadFileNumber || code == kFileNotFound || code == kPastEnd || code == kBadFileName)
     return;
   if (fileErrorsQuiet) return;
-  PrintText("ERROR #" + NumberText(static_cast<float>(code)) + " IN STDIO MODULE");
+  const std::string text = "ERROR #" + NumberText(static_cast<float>(code)) + " IN STDIO MODULE - Press Enter";
+  const int lastColumn = pc::kColumns - 1;
+  const int length = static_cast<int>(text.size());
+  if (CursorColumn() + length - 1 > lastColumn) Locate(CursorRow(), std::max(1, lastColumn - length + 1));
+  PrintText(text);
   WaitForEnter();
 }
 
@@ -391,11 +398,11 @@ std::string FindFileName(const std::string& name) {
   return found.empty() ? "" : directory + found;
 }
 
-long long FileSize(const std::string& name) {
+FileIdentity IdentityOfFile(const std::string& name) {
   std::string path = FindFileName(name);
   struct stat status {};
-  if (path.empty() || stat(path.c_str(), &status) != 0) return -1;
-  return static_cast<long long>(status.st_size);
+  if (path.empty() || stat(path.c_str(), &status) != 0) return {};
+  return {true, status.st_dev, status.st_ino, status.st_size, status.st_mtim.tv_sec, status.st_mtim.tv_nsec};
 }
 
 int OpenFile(const std::string& name, int number, const std::string& mode) {
@@ -580,29 +587,36 @@ void DeleteFile(const std::string& name) {
   if (::unlink(existing.c_str()) != 0) TrapErrno();
 }
 
-void ListFiles(const std::string& pattern) {
+std::optional<size_t> ListFiles(const std::string& pattern, size_t first, int lastRow) {
   ioOk = -1;
   constexpr int kColumnWidth = 16;
   auto [directory, namePattern] = SplitPath(pattern);
   std::vector<std::string> names = DirectoryFiles(directory, namePattern);
   if (names.empty()) {
     PrintLine("No files found");
-    return;
+    return std::nullopt;
   }
-  // The list ends on row 24: a line end there would scroll the menu box away, so
-  // names that do not fit are left out.
-  constexpr int kLastListRow = pc::kRows - 1;
+  // A line end on row 24 would scroll the menu box away, so the list ends
+  // there at the latest; the names that do not fit are left for the next page.
+  constexpr int kLastScreenRow = pc::kRows - 1;
+  lastRow = std::min(lastRow, kLastScreenRow);
   const int left = std::min(CursorColumn(), pc::kColumns);
-  for (const std::string& name : names) {
+  std::optional<size_t> notShown;
+  for (size_t i = first; i < names.size() && !notShown; ++i) {
+    const std::string& name = names[i];
     int width = (static_cast<int>(name.size()) / kColumnWidth + 1) * kColumnWidth;
     if (CursorColumn() > left && CursorColumn() + width - 1 > pc::kColumns) {
-      if (CursorRow() >= kLastListRow) return;
+      if (CursorRow() >= lastRow) {
+        notShown = i;
+        break;
+      }
       PrintLine();
       Locate(CursorRow(), left);
     }
     PrintText(name + std::string(width - name.size(), ' '));
   }
-  if (CursorRow() < kLastListRow) PrintLine();
+  if (CursorRow() < kLastScreenRow) PrintLine();
+  return notShown;
 }
 
 void ResetFileState() {

@@ -42,7 +42,7 @@ PAGER, ESCDELAY. See darv(1) and darv(5).
 
 int main(int argc, char** argv) {
   if (int status = TakeCommandLine(argc, argv, kHelp); status >= 0) return status;
-  if (!pc::StartTerminal()) {
+  if (!pc::StartTerminal("darv")) {
     std::fputs("darv needs a terminal: start it from a terminal window, not a pipe or a file.\n",
                stderr);
     return 1;

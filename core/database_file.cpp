@@ -1,8 +1,10 @@
-// The .DAR database file in the record manager: Save, the recovery file, and
-// Load and Merge, which put a wholly read file (core/database_text.h) in place.
+// The .DAR database file in the record manager: Save, the recovery file, Load
+// and Merge, which put a wholly read file (core/database_text.h) in place, the
+// size bound of what Save would write, and the file as it was last seen.
 #include "core/database_file.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "browse/sort.h"
 #include "console/console.h"
@@ -12,6 +14,17 @@
 #include "menu/menu.h"
 
 namespace {
+
+constexpr char kTooMuchData[] = "Too much data for one .DAR file (8 MiB at most)";
+
+// The database file last seen: see SeeDatabaseFile.
+std::string seenFileName;
+FileIdentity seenFileIdentity;
+
+void Remember(const std::string& fileName, const FileIdentity& identity) {
+  seenFileName = fileName;
+  seenFileIdentity = identity;
+}
 
 // The progress number on the message line while records are read or written.
 void ShowProgress(int number) { PrintCount(2, 15, number); }
@@ -47,13 +60,44 @@ void CommitStaged(DatabaseImage& file) {
   }
 }
 
+// The two count lines as Save writes them.
+long long CountLinesSize(long long records, int fields) {
+  return static_cast<long long>(std::to_string(records).size() + std::to_string(fields).size()) + 4;
+}
+
+// The size of the file Save would write once the staged file is in place
+// behind mergeBase records: the kept records keep the cells of the fields both
+// structures have, the others are empty.
+long long SavedSizeAfterCommit(const DatabaseImage& file) {
+  const long long records = mergeBase + file.records;
+  long long size = CountLinesSize(records, file.fields);
+  for (int f = 1; f <= file.fields; ++f)
+    size += static_cast<long long>(FieldLine(file.names[f], file.formulas[f]).size() + kQuotedLineExtra);
+  const int keptFields = std::min(fieldCount, file.fields);
+  for (int row = 1; row <= mergeBase; ++row)
+    for (int f = 1; f <= keptFields; ++f) size += static_cast<long long>(recordData[row][f].size());
+  for (const ImageCell& cell : file.cells) size += static_cast<long long>(cell.text.size());
+  return size + records * file.fields * static_cast<long long>(kQuotedLineExtra);
+}
+
 }  // namespace
 
 bool SaveDatabase(const std::string& fileName) {
   bool ok = WriteWholeFile(fileName, DatabaseFileText(ShowProgress)) != 0;
-  if (!ok) ShowError(fileName + " could not be written - NOT saved!");
+  if (ok) SeeDatabaseFile(fileName);
+  else ShowError(fileName + " could not be written - NOT saved!");
   return ok;
 }
+
+void SeeDatabaseFile(const std::string& fileName) { Remember(fileName, IdentityOfFile(fileName)); }
+
+bool ChangedSinceSeen(const std::string& fileName) {
+  if (fileName != seenFileName) return false;
+  FileIdentity now = IdentityOfFile(fileName);
+  return now.exists && now != seenFileIdentity;
+}
+
+void ResetDatabaseFileState() { Remember("", {}); }
 
 std::string WriteRecoveryFile() {
   if (dataChanged != 1 || currentFileName.empty()) return "";
@@ -70,6 +114,8 @@ std::string WriteRecoveryFile() {
 bool LoadDatabase(const std::string& fileName) {
   if (fileName.empty()) return false;
   UpdateScreen();  // "Loading..." shows while the file is read
+  // Taken before the reading: a file replaced meanwhile is asked about at Save.
+  FileIdentity identity = IdentityOfFile(fileName);
   DatabaseImage file;
   std::string error;
   if (!ReadDatabaseImage(fileName, kMaxRecords - mergeBase, file, error, ShowProgress, mergeBase + 1)) {
@@ -77,6 +123,27 @@ bool LoadDatabase(const std::string& fileName) {
     if (!error.empty()) ShowError(error);
     return false;
   }
+  // A Merge (or a file of LF line ends, which Save writes with CR LF) must not
+  // leave data that Save would write into a file Load refuses.
+  if (!SizeFitsDatabaseFile(SavedSizeAfterCommit(file))) return false;
   CommitStaged(file);
+  if (mergeBase == 0) Remember(fileName, identity);
   return true;
+}
+
+long long SavedSizeWithCopies(int i, int copies) {
+  long long size = CountLinesSize(recordCount + copies, fieldCount);
+  for (int f = 1; f <= fieldCount; ++f)
+    size += static_cast<long long>(FieldLine(recordData[0][f], fieldFormula[f]).size() + kQuotedLineExtra);
+  long long copied = 0;
+  for (int f = 1; f <= fieldCount; ++f) copied += static_cast<long long>(RecordCell(i, f).size() + kQuotedLineExtra);
+  for (int row = 1; row <= recordCount; ++row)
+    for (int f = 1; f <= fieldCount; ++f) size += static_cast<long long>(recordData[row][f].size() + kQuotedLineExtra);
+  return size + copies * copied;
+}
+
+bool SizeFitsDatabaseFile(long long size) {
+  if (size <= kLargestDatabaseFile) return true;
+  ShowError(kTooMuchData);
+  return false;
 }

@@ -20,11 +20,6 @@ constexpr char kFormatError[] = "File format error in .DAR file";
 constexpr char kTooManyRecords[] = "Too many records for DARV tables";
 constexpr char kNoMemory[] = "Not enough memory to read this file";
 
-// No database this program can hold comes from a larger file: 500 records of
-// 18 cells and the field lines, each cell up to 900 characters in its quotes
-// and line end. A larger file is refused before a byte of it is read.
-constexpr long long kLargestDatabaseFile = 8LL << 20;
-
 // A text in quotes and CR LF at out; returns the place behind them. A double
 // quote cannot be stored inside the quotes (the reader would end the item there
 // and every later cell would shift), so any that came in from an outside file
@@ -100,7 +95,8 @@ bool ReadDatabaseImage(const std::string& fileName, int roomForRecords, Database
                        std::string& error, RecordProgress progress, int firstRecordNumber) {
   error.clear();
   if (fileName.empty()) return false;
-  if (FileSize(fileName) > kLargestDatabaseFile) {
+  // A larger file is refused before a byte of it is read.
+  if (IdentityOfFile(fileName).size > kLargestDatabaseFile) {
     error = kFormatError;
     return false;
   }
@@ -121,10 +117,10 @@ std::string DatabaseFileText(RecordProgress progress) {
   std::vector<std::string> fieldLines;
   size_t size = counts.size();
   for (int f = 1; f <= fieldCount; ++f) {
-    size += fieldLines.emplace_back(FieldLine(recordData[0][f], fieldFormula[f])).size() + 4;
+    size += fieldLines.emplace_back(FieldLine(recordData[0][f], fieldFormula[f])).size() + kQuotedLineExtra;
   }
   for (int r = 1; r <= recordCount; ++r)
-    for (int f = 1; f <= fieldCount; ++f) size += RecordCell(r, f).size() + 4;
+    for (int f = 1; f <= fieldCount; ++f) size += RecordCell(r, f).size() + kQuotedLineExtra;
   // Every byte is copied once into its place: the size is known beforehand.
   std::string text(size, '\0');
   char* out = std::copy(counts.begin(), counts.end(), text.data());

@@ -26,6 +26,9 @@ struct DatabaseImage {
   std::vector<ImageCell> cells;
 };
 
+// What a line adds to the text it holds: its two quotes and CR LF.
+constexpr size_t kQuotedLineExtra = 4;
+
 // Called with each record number as records are read or written (progress), or nullptr.
 using RecordProgress = void (*)(int record);
 

@@ -47,6 +47,12 @@ void ShowFieldHeadings() {
   PrintText("(e.g. F1+.3*(F2+F3)  <or blank>)");
 }
 
+bool FieldsExist() {
+  if (fieldCount > 0) return true;
+  ShowError("No fields exist!");
+  return false;
+}
+
 bool CheckFieldName(const std::string& name) {
   std::string fault = FieldNameFault(name);
   if (fault.empty()) return true;

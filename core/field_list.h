@@ -9,6 +9,9 @@ void ShowFieldLine(int field);
 // Clears the work area, then "Existing fields are..." on row 4 and every field's line.
 void ShowFieldList();
 void ShowFieldHeadings();
+// For the commands that work on a field: false, with the error shown, when the
+// open file has none (a field count of 0 loads, and a Merge can leave one).
+bool FieldsExist();
 // FieldNameFault on the error line: false, with the message shown, for a name
 // File Create does not take.
 bool CheckFieldName(const std::string& name);

@@ -22,6 +22,16 @@ namespace {
 constexpr int kProbeFile = 1;
 constexpr char kDefineFieldsMessage[] = " Define FIELD names  |  Enter a blank field name to QUIT";
 
+// False when the database file was written by another program since this one
+// last read or wrote it and the user would rather keep it.
+bool MayReplace(const std::string& name) {
+  if (!ChangedSinceSeen(name)) return true;
+  ShowMessage("");
+  bool replace = AskYesNo(name + " was changed since it was loaded - overwrite?") == "Y";
+  ClearMessageLine();
+  return replace;
+}
+
 // Deletes a file (its name matched without regard to case) and tells the user
 // when that failed.
 void DeleteAndCheck(const std::string& name) {
@@ -117,6 +127,8 @@ void CreateCommand() {
       break;
     }
   }
+  // The file the user agreed to replace (or none): only another one is asked about.
+  SeeDatabaseFile(name);
   // From here the data in memory is given up for the new structure.
   ForgetDatabase();
   ShowMessage(kDefineFieldsMessage);
@@ -154,6 +166,7 @@ void SaveCommand() {
   otherFileName = AskFileName();
   std::string target = otherFileName.empty() ? currentFileName : otherFileName;
   ShowTitle("File Save:" + target);
+  if (!MayReplace(target)) return;
   ShowMessage("Saving...");
   // The name becomes the current one only once the data is safely there; a
   // failed save keeps the changes marked as unsaved.

@@ -4,6 +4,7 @@
 #include "browse/sort.h"
 #include "browse/view.h"
 #include "console/console.h"
+#include "core/database_file.h"
 #include "core/state.h"
 #include "edit/field_commands.h"
 #include "edit/record_commands.h"
@@ -32,4 +33,5 @@ void ResetProgramState() {
   ResetSummaryFileState();
   ResetLabelState();
   ResetDatabaseState();
+  ResetDatabaseFileState();
 }

@@ -1,6 +1,4 @@
 // darvcsv export: the database file read as darv reads it, written as CSV.
-#include <sys/stat.h>
-
 #include <string_view>
 #include <vector>
 
@@ -45,9 +43,8 @@ bool CsvText(const DatabaseImage& image, bool asCp437, std::string& csv, std::st
 }
 
 bool SameFile(const std::string& a, const std::string& b) {
-  struct stat first {}, second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+  FileIdentity first = IdentityOfFile(a), second = IdentityOfFile(b);
+  return first.exists && second.exists && first.device == second.device && first.inode == second.inode;
 }
 
 }  // namespace
@@ -70,7 +67,7 @@ int ExportCsv(const std::string& databaseName, const std::string& outName, const
     if (!WriteStandardOutput(csv, error)) return Refuse(messages, ShownName(outName, false), error);
     return 0;
   }
-  if (SameFile(FindFileName(outName), found))
+  if (SameFile(outName, found))
     return Refuse(messages, outName, "is the database file itself; it is not replaced");
   if (WriteWholeFile(outName, csv) == 0) return Refuse(messages, outName, "could not be written; nothing changed");
   return 0;

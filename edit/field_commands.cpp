@@ -55,6 +55,7 @@ int AskFieldNumber(const std::string& prompt, int highest, bool emptyQuits) {
 
 void FieldEdit() {
   ShowTitle("Field Edit");
+  if (!FieldsExist()) return;
   ShowFieldList();
   SelectRecords();
   if (menuChoice == "Q") return;
@@ -80,6 +81,11 @@ void FillNewField(int field) {
     } else if (choice == "C") {
       ConstantFill(field);
     } else if (choice == "I") {
+      // The values come from another field; a file of this one field has none.
+      if (fieldCount < 2) {
+        ShowError("No other field to take the values from!");
+        continue;
+      }
       IfUse(field);
     } else if (choice == "F") {
       fieldFormula[field] = PromptFormula(field, kFormulaPromptColumn, "Enter formula:");

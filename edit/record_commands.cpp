@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "console/input.h"
+#include "core/database_file.h"
 #include "core/field_layout.h"
 #include "core/state.h"
 #include "formula/formula.h"
@@ -341,6 +342,12 @@ void ReplicateRecord() {
       InputNumber("How many copies", 0, static_cast<float>(highest), 1, "WHOLE", 0));
   if (copies <= 0) {
     menuChoice = "Q";
+    return;
+  }
+  // Copies of a record with long cells from an outside file must not take the
+  // data past what a Load takes back.
+  if (!SizeFitsDatabaseFile(SavedSizeWithCopies(i, copies))) {
+    ClearFromRow(4);
     return;
   }
   for (int b = 1; b <= copies; ++b) {

@@ -35,6 +35,7 @@ void ShowExistingFieldsHeading() {
 // The field cursor over all fields, from field 1, on the given menu. The
 // command key runs act on the current field; act returns false to end the walk.
 void WalkFields(int menu, const std::string& commandKey, const std::function<bool(int)>& act) {
+  if (!FieldsExist()) return;
   const std::string down(1, key::kDown), up(1, key::kUp);
   int field = 1;
   for (;;) {
@@ -61,6 +62,14 @@ void WalkFields(int menu, const std::string& commandKey, const std::function<boo
 // every record (the records lie in rows 1..recordCount).
 void MoveFieldCells(int from, int to) {
   for (int r = 0; r <= recordCount; ++r) recordData[r][to] = std::move(recordData[r][from]);
+}
+
+// The "#" that makes a renamed field numeric must not take its name past 30
+// characters: the field line would hide it.
+bool SuffixFits(const std::string& name) { return name.size() < kFieldNameLength; }
+
+void NoRoomForSuffix() {
+  ShowError("No room for the numeric suffix - " + std::to_string(kFieldNameLength - 1) + " characters at most!");
 }
 
 // The name of a new field, asked on the message line; empty ends Add Title.
@@ -107,26 +116,36 @@ void ChangeFieldname() {
 
 void ChangeTitle(int field) {
   std::string& name = recordData[0][field];
-  ShowMessage("Old title was: " + name);
-  Locate(FieldRow(field), kFieldNameColumn);
-  BlankField(kFieldNameLength);
-  std::string typed = InputFieldName(field);
-  if (!typed.empty()) {
-    dataChanged = 1;
-    name = typed;
+  const std::string oldTitle = "Old title was: " + name;
+  ShowMessage(oldTitle);
+  for (;;) {
+    Locate(FieldRow(field), kFieldNameColumn);
+    BlankField(kFieldNameLength);
+    std::string typed = InputFieldName(field);
+    if (typed.empty()) break;
     // A Text name may not stand on a field that a formula computes with or that
     // carries a formula itself.
-    if (FieldKind(name) == kText) {
+    bool addSuffix = false, removeFormula = false;
+    if (FieldKind(typed) == kText) {
       if (FindFormulaUser(field) != 0) {
-        ShowError("Numeric suffix will be added");
-        name += "#";
+        addSuffix = true;
+        if (SuffixFits(typed)) ShowError("Numeric suffix will be added");
       } else if (!fieldFormula[field].empty()) {
         Beep();
         std::string choice = ShowMenu(kSuffixMenu);
-        if (choice == "A") name += "#";
-        else if (choice == "R") ClearFormula(field);
+        addSuffix = choice == "A";
+        removeFormula = choice == "R";
       }
     }
+    if (addSuffix && !SuffixFits(typed)) {
+      NoRoomForSuffix();
+      ShowMessage(oldTitle);
+      continue;
+    }
+    dataChanged = 1;
+    name = addSuffix ? typed + "#" : typed;
+    if (removeFormula) ClearFormula(field);
+    break;
   }
   ShowFieldLine(field);
   ClearMessageLine();

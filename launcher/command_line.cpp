@@ -24,7 +24,7 @@ in the current folder, beside darvrun and along PATH.
   --version  show the version number and end
 
 Environment: VEL (the folder of C.BAT, run after every run of darv), LPT1 to
-LPT3, COMSPEC, PAGER, ESCDELAY. See darvrun(1), darv(1) and darv(5).
+LPT3, COMSPEC, PATH, ESCDELAY. See darvrun(1), darv(1) and darv(5).
 )";
 
 int Misused(const char* problem, const char* argument) {

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
   try {
     RunLauncher();
   } catch (const LauncherBreak&) {
-    WriteScreenText("^C\n\r");
+    LeaveScreen("^C");  // below the box, not inside it
   }
   RestoreTerminal();
   return 0;

@@ -1,6 +1,7 @@
 #include "launcher/files.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,33 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 bool IsOrdinaryFile(const std::string& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// Something of that name that is not an ordinary file: a directory, a FIFO, a device.
+bool IsOtherThanFile(const std::string& path) {
+  struct stat status {};
+  return stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
+}
+
+// The entries matching the pattern (see MatchingFiles) for which `kind` holds, sorted.
+std::vector<std::string> MatchingEntries(std::string_view pattern, bool (*kind)(const std::string&)) {
+  if (pattern.empty()) return {};
+  size_t slash = pattern.rfind('/');
+  std::string directory = slash == std::string_view::npos ? "" : std::string(pattern.substr(0, slash + 1));
+  std::string_view namePattern = slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
+  if (namePattern.empty()) namePattern = "*";
+  std::vector<std::string> files;
+  DIR* folder = opendir(directory.empty() ? "." : directory.c_str());
+  if (!folder) return files;
+  while (dirent* entry = readdir(folder)) {
+    std::string_view name(entry->d_name);
+    if (name == "." || name == ".." || !MatchesPattern(namePattern, name)) continue;
+    std::string path = directory + std::string(name);
+    if (kind(path)) files.push_back(path);
+  }
+  closedir(folder);
+  std::sort(files.begin(), files.end());
+  return files;
 }
 
 }  // namespace
@@ -60,25 +88,7 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
   return p == pattern.size();
 }
 
-std::vector<std::string> MatchingFiles(std::string_view pattern) {
-  if (pattern.empty()) return {};
-  size_t slash = pattern.rfind('/');
-  std::string directory = slash == std::string_view::npos ? "" : std::string(pattern.substr(0, slash + 1));
-  std::string_view namePattern = slash == std::string_view::npos ? pattern : pattern.substr(slash + 1);
-  if (namePattern.empty()) namePattern = "*";
-  std::vector<std::string> files;
-  DIR* folder = opendir(directory.empty() ? "." : directory.c_str());
-  if (!folder) return files;
-  while (dirent* entry = readdir(folder)) {
-    std::string_view name(entry->d_name);
-    if (name == "." || name == ".." || !MatchesPattern(namePattern, name)) continue;
-    std::string path = directory + std::string(name);
-    if (IsOrdinaryFile(path)) files.push_back(path);
-  }
-  closedir(folder);
-  std::sort(files.begin(), files.end());
-  return files;
-}
+std::vector<std::string> MatchingFiles(std::string_view pattern) { return MatchingEntries(pattern, IsOrdinaryFile); }
 
 std::optional<std::string> FindFile(std::string_view name) {
   std::string exact(name);
@@ -86,6 +96,28 @@ std::optional<std::string> FindFile(std::string_view name) {
   std::vector<std::string> files = MatchingFiles(name);
   if (files.empty()) return std::nullopt;
   return files.front();
+}
+
+std::optional<std::string> FindOtherThanFile(std::string_view name) {
+  std::string exact(name);
+  if (IsOtherThanFile(exact)) return exact;
+  if (IsOrdinaryFile(exact)) return std::nullopt;
+  std::vector<std::string> others = MatchingEntries(name, IsOtherThanFile);
+  if (others.empty()) return std::nullopt;
+  return others.front();
+}
+
+int OpenForReading(const std::string& path, bool& notAFile) {
+  notAFile = false;
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return -1;
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    notAFile = true;
+    close(fd);
+    return -1;
+  }
+  return fd;
 }
 
 bool FileExists(std::string_view pattern) { return !MatchingFiles(pattern).empty(); }

@@ -27,6 +27,15 @@ std::vector<std::string> MatchingFiles(std::string_view pattern);
 // the first of its other spellings.
 std::optional<std::string> FindFile(std::string_view name);
 
+// Something other than an ordinary file (a directory, a FIFO, a device) that a
+// plain name stands for when no ordinary file does: its path.
+std::optional<std::string> FindOtherThanFile(std::string_view name);
+
+// Opens a file for reading, close-on-exec and without ever waiting: what turns
+// out not to be an ordinary file (a FIFO put there meanwhile) is closed again
+// and sets notAFile. -1 (errno set, unless notAFile) when nothing was opened.
+int OpenForReading(const std::string& path, bool& notAFile);
+
 bool FileExists(std::string_view pattern);
 // Deletes every ordinary file that matches; failures are ignored.
 void DeleteFiles(std::string_view pattern);

@@ -36,6 +36,11 @@ int RunLauncher() {
     DeleteFiles(kQuickLookFile);
     if (FileExists(kReportFile)) {
       if (ShowReportOptions() == BoxChoice::RunAgain) continue;
+    } else if (FindOtherThanFile(kReportFile)) {
+      // A report name taken by a FIFO or a folder is told below the last screen.
+      ClearRowsFrom(6);
+      TellIfNotAFile(kReportFile);
+      return 0;
     } else if (!mainProgram.started) {
       // The interpreter's "not found" stays where it is, above the shell's prompt.
       return 0;

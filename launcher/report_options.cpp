@@ -135,6 +135,8 @@ void CopyToPort(char digit) {
   PositionCursor(20, 1);
   if (std::optional<std::string> report = FindFile(kReportFile))
     CopyFileTo(*report, std::string("LPT") + digit);
+  else
+    TellIfNotAFile(kReportFile);
 }
 
 // The DOS error that matches a failure of the system, when there is one.
@@ -149,16 +151,19 @@ std::optional<int> DosErrorCode(int error, bool creating) {
   }
 }
 
+std::string NotAFileText(std::string_view name) { return std::string(name) + " is not a regular file"; }
+
 void ShowFailure(int error, bool creating) {
   if (std::optional<int> code = DosErrorCode(error, creating)) ShowSystemError(*code);
   else ShowErrorText(std::strerror(error));
 }
 
 // Where a copy goes: a file descriptor, and the printer command behind it when
-// it is a pipe.
+// it is a pipe. A printer port that is a regular file is added to, not replaced.
 struct Destination {
   int fd = -1;
   std::optional<PipedProgram> printer;
+  bool appended = false;
 };
 
 bool IsPrinterPort(std::string_view name) {
@@ -195,10 +200,11 @@ CopyEnd AwaitDestination(int fd, short events, KeyClock::time_point deadline) {
 
 // Opens the path for writing without blocking: a FIFO that nobody reads yet is
 // tried again until someone does, the patience runs out or the user cancels.
-int OpenWithoutBlocking(const std::string& path, CopyEnd& end, int& error) {
+int OpenWithoutBlocking(const std::string& path, bool append, CopyEnd& end, int& error) {
   auto deadline = KeyClock::now() + printerPatience;
+  int flags = O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0);
   for (;;) {
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    int fd = open(path.c_str(), flags, 0666);
     error = errno;
     if (fd >= 0 || error != ENXIO) {
       end = fd >= 0 ? CopyEnd::Done : CopyEnd::Failed;
@@ -210,10 +216,12 @@ int OpenWithoutBlocking(const std::string& path, CopyEnd& end, int& error) {
 }
 
 // The destination is emptied only once it is known not to be the source itself
-// (through another name or a link).
+// (through another name or a link). A printer port that names a file is added
+// to, as darv adds its labels and reports to it: what was printed before stays.
 std::optional<Destination> OpenDestination(std::string_view name, int source) {
   std::string path(name);
-  if (IsPrinterPort(name)) {
+  bool port = IsPrinterPort(name);
+  if (port) {
     std::string setting = GetEnvironmentValue(name);
     if (setting.empty() || setting[0] == '|') {
       std::string command = setting.empty() ? "lp -o raw" : setting.substr(1);
@@ -228,7 +236,7 @@ std::optional<Destination> OpenDestination(std::string_view name, int source) {
   }
   CopyEnd end;
   int error = 0;
-  int fd = OpenWithoutBlocking(path, end, error);
+  int fd = OpenWithoutBlocking(path, port, end, error);
   if (fd < 0) {
     if (end == CopyEnd::Failed) ShowFailure(error, true);
     else TellCopyEnd(end, 0);
@@ -240,12 +248,12 @@ std::optional<Destination> OpenDestination(std::string_view name, int source) {
     return std::nullopt;
   }
   struct stat status {};
-  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(fd, 0) != 0) {
+  if (!port && fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && ftruncate(fd, 0) != 0) {
     ShowFailure(errno, true);
     close(fd);
     return std::nullopt;
   }
-  return Destination{fd, std::nullopt};
+  return Destination{fd, std::nullopt, port};
 }
 
 // Writes all of the bytes to a destination that may take them slowly or not at
@@ -289,10 +297,12 @@ void CloseDestination(Destination& destination, int source) {
     else if (result.status != 0) ShowErrorText("The printer command failed");
     return;
   }
+  // A copy takes the report's date; a device has none to set, and a printer
+  // file added to keeps the date of its last addition.
   struct stat status {};
-  if (fstat(source, &status) == 0) {
+  if (!destination.appended && fstat(source, &status) == 0) {
     timespec times[2] = {status.st_atim, status.st_mtim};
-    futimens(destination.fd, times);  // a device has no date to set
+    futimens(destination.fd, times);
   }
   if (close(destination.fd) != 0) ShowFailure(errno, true);
 }
@@ -327,6 +337,7 @@ BoxChoice ShowReportOptions() {
 
 void ViewReport() {
   PositionCursor(20, 1);
+  if (!FindFile(kReportFile)) TellIfNotAFile(kReportFile);
   int lineCounter = 1;
   std::string line;
   ReadTextLine(kReportFile, line);
@@ -372,7 +383,9 @@ void ReadTextLine(std::string_view fileName, std::string& line) {
     fileName.remove_prefix(std::min(fileName.find_first_not_of(' '), fileName.size()));
     CloseTextFile();
     std::optional<std::string> path = FindFile(fileName);
-    if (path) textFile = std::fopen(path->c_str(), "rbe");
+    bool notAFile = false;
+    int fd = path ? OpenForReading(*path, notAFile) : -1;
+    if (fd >= 0 && !(textFile = fdopen(fd, "rb"))) close(fd);
     if (textFile) textEndOfFile = false;
   }
   if (!textFile) {
@@ -411,9 +424,11 @@ void CopyFileTo(std::string_view source, std::string_view destination) {
       return;
     }
   }
-  int from = open(std::string(source).c_str(), O_RDONLY | O_CLOEXEC);
+  bool notAFile = false;
+  int from = OpenForReading(std::string(source), notAFile);
   if (from < 0) {
-    ShowFailure(errno, false);
+    if (notAFile) ShowErrorText(NotAFileText(source));
+    else ShowFailure(errno, false);
     return;
   }
   std::optional<Destination> to = OpenDestination(destination, from);
@@ -451,6 +466,12 @@ void ShowSystemError(int code) {
   };
   bool known = code > 0 && code < static_cast<int>(std::size(kTexts)) && kTexts[code][0] != '\0';
   ShowErrorText(known ? kTexts[code] : ("Error " + std::to_string(code)).c_str());
+}
+
+bool TellIfNotAFile(std::string_view name) {
+  std::optional<std::string> other = FindOtherThanFile(name);
+  if (other) ShowErrorText(NotAFileText(*other));
+  return other.has_value();
 }
 
 void ShowErrorText(std::string_view text) {

@@ -49,6 +49,10 @@ void SetPrinterPatience(std::chrono::milliseconds patience);
 void ShowSystemError(int code);
 // The same for a failure that has no DOS code.
 void ShowErrorText(std::string_view text);
+// Tells, on that line, that the name stands for something that is not an
+// ordinary file (a FIFO, a directory), which is never opened or waited on.
+// False, and nothing written, when it does not.
+bool TellIfNotAFile(std::string_view name);
 
 // Waits until the seconds of the time of day have changed `count` times. Keys
 // typed meanwhile are dropped (they were typed before the user saw why the box

@@ -129,6 +129,16 @@ std::string ScreenModel::TrimmedRow(int row) const {
   return text;
 }
 
+int ScreenModel::FreshLineRow() const {
+  int lastWritten = 0;
+  for (int row = rows_; row >= 1 && lastWritten == 0; --row) {
+    const auto& cells = cells_[row - 1];
+    if (std::any_of(cells.begin(), cells.end(), [](uint8_t cell) { return cell != ' '; })) lastWritten = row;
+  }
+  int cursorLine = column_ > 1 ? row_ : row_ - 1;
+  return std::max(lastWritten, cursorLine) + 1;
+}
+
 void SetScreen(Screen& screen) { currentScreen = &screen; }
 
 Screen& CurrentScreen() { return *currentScreen; }

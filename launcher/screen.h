@@ -47,6 +47,10 @@ class ScreenModel : public Screen {
   std::string Row(int row) const;
   // The row without its trailing blanks.
   std::string TrimmedRow(int row) const;
+  // The first row below everything written and below the cursor's line (the
+  // cursor at column 1 already starts a fresh line): 1 to Rows() + 1. Allocates
+  // nothing, so a signal handler may ask.
+  int FreshLineRow() const;
 
  private:
   void LineFeed();

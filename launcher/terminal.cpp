@@ -11,6 +11,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "launcher/cp437.h"
 
@@ -30,6 +32,9 @@ struct TerminalState {
   volatile sig_atomic_t repaint = 0;  // the screen is to be drawn again
   volatile sig_atomic_t resized = 0;
   bool tooSmall = false;   // the notice shows; output goes to the model only, keys are dropped
+  int noticeRows = 0;      // the rows the notice takes
+  int windowRows = kScreenRows;
+  volatile sig_atomic_t leftScreen = 0;  // the cursor went below the screen for good
   int wake[2] = {-1, -1};  // signal handlers write here to end a wait
   // The program running, to which SIGTERM and SIGHUP are passed on: its pid, or
   // minus the pid for the process group of a watched program; 0 for none.
@@ -108,9 +113,51 @@ void LeaveRawMode(int when) {
   terminal.raw = 0;
 }
 
-// Only what is safe in a signal handler: the region reset, the saved mode.
+// Appends the decimal digits of a number from 0 up; async-signal-safe.
+size_t AppendDecimal(char* out, int number) {
+  char digits[12];
+  size_t count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + number % 10);
+    number /= 10;
+  } while (number > 0);
+  for (size_t i = 0; i < count; ++i) out[i] = digits[count - 1 - i];
+  return count;
+}
+
+// The launcher's last output: the cursor to the start of a line below all it
+// drew (the window scrolled when that is past its last row), then the note and
+// a line end when there is a note. The shell's prompt comes there, not inside
+// the box. Where a program run last left the cursor, it stays. Once only;
+// async-signal-safe. Pre: the scroll region is reset.
+void WriteFreshLine(const char* note) {
+  if (!terminal.started || terminal.leftScreen) return;
+  terminal.leftScreen = 1;
+  char bytes[96];
+  size_t size = 0;
+  auto append = [&](const char* text) {
+    while (*text && size < sizeof bytes) bytes[size++] = *text++;
+  };
+  int row = terminal.tooSmall ? terminal.noticeRows + 1 : terminal.cursorKnown ? terminal.model.FreshLineRow() : 0;
+  if (row > 0) {
+    append("\x1b[");
+    size += AppendDecimal(bytes + size, std::min(row, terminal.windowRows));
+    append(";1H");
+    if (row > terminal.windowRows) append("\r\n");
+  }
+  if (*note) {
+    append(note);
+    append("\r\n");
+  }
+  write(STDOUT_FILENO, bytes, size);
+}
+
+// Only what is safe in a signal handler: the region reset, the fresh line, the
+// saved mode.
 void OnFatalSignal(int signal) {
   if (terminal.regionSet) write(STDOUT_FILENO, kResetRegion, sizeof kResetRegion - 1);
+  terminal.regionSet = 0;
+  if (terminal.raw && !terminal.lent) WriteFreshLine("");
   if (terminal.raw) tcsetattr(STDIN_FILENO, TCSANOW, &terminal.saved);
   std::signal(signal, SIG_DFL);
   std::raise(signal);
@@ -193,17 +240,20 @@ void Repaint() {
 }
 
 // The launcher needs 80 x 24; row 25, when there is one, is used as on the PC.
-// A smaller window gets a one-line notice, the needed size first, until it is
-// made larger. True when the size is enough.
+// A smaller window gets a notice, the needed size first, wrapped to the window,
+// until it is made larger. True when the size is enough.
 bool CheckSize() {
   winsize size{};
   if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return true;
+  terminal.windowRows = size.ws_row;
   terminal.tooSmall = size.ws_col < kScreenColumns || size.ws_row < kScreenRows - 1;
   if (terminal.tooSmall) {
     terminal.output.clear();
-    std::string notice = "\x1b[r\x1b[H\x1b[2J80x24 needed; this window is " + std::to_string(size.ws_col) + "x" +
-                         std::to_string(size.ws_row);
+    std::vector<std::string> lines = TooSmallNotice(size.ws_col, size.ws_row);
+    std::string notice = "\x1b[r\x1b[2J";
+    for (size_t i = 0; i < lines.size(); ++i) notice += "\x1b[" + std::to_string(i + 1) + ";1H" + lines[i];
     WriteAll(notice.data(), notice.size());
+    terminal.noticeRows = static_cast<int>(lines.size());
     terminal.regionSet = 0;
     return false;
   }
@@ -296,9 +346,35 @@ void StartTerminal() {
   if (terminal.started) CheckSize();
 }
 
-void RestoreTerminal() {
+std::vector<std::string> TooSmallNotice(int columns, int rows) {
+  std::string text = "80x24 needed: darvrun needs a window of at least 80 x 24 characters; this one is " +
+                     std::to_string(columns) + " x " + std::to_string(rows) + ". Make it larger to go on.";
+  // Words in lines short of the last column; a word longer than that is cut.
+  const size_t width = static_cast<size_t>(std::max(columns - 1, 1));
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = std::min(text.find(' ', at), text.size());
+    std::string word = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(std::exchange(line, ""));
+    line += (line.empty() ? "" : " ") + word;
+    for (; line.size() > width; line.erase(0, width)) lines.push_back(line.substr(0, width));
+  }
+  if (!line.empty()) lines.push_back(line);
+  lines.resize(std::min(lines.size(), static_cast<size_t>(std::max(rows, 0))));
+  return lines;
+}
+
+void LeaveScreen(const char* note) {
   ResetRegion();
   FlushTerminal();
+  WriteFreshLine(note);
+}
+
+void RestoreTerminal() {
+  LeaveScreen("");
   LeaveRawMode(TCSAFLUSH);  // type-ahead does not spill into the shell
 }
 

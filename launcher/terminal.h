@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "launcher/keyboard.h"
 #include "launcher/screen.h"
@@ -16,8 +18,16 @@ namespace darvrun {
 // read as a key, no output processing) and installs the handlers that put it
 // back on a signal and at exit.
 void StartTerminal();
-// Back to the mode found at start; output is flushed first.
+// Back to the mode found at start; output is flushed first, and the cursor
+// goes to a fresh line below what the launcher drew.
 void RestoreTerminal();
+// The last words of the launcher: the cursor to a fresh line below what it
+// drew, then the note on it (nothing when empty). Only the first call acts.
+void LeaveScreen(const char* note);
+// What a window of columns x rows, too small for the PC screen, shows: the
+// needed size first, then who needs it and the window's size, in lines short
+// of the window's last column.
+std::vector<std::string> TooSmallNotice(int columns, int rows);
 // A started program gets the terminal in its normal mode; afterwards the launcher
 // takes it back and no longer knows where the cursor is.
 void HandTerminalToChild();

@@ -7,6 +7,7 @@
 
 #include "browse/sort.h"
 #include "console/console.h"
+#include "core/field_list.h"
 #include "core/state.h"
 #include "menu/menu.h"
 #include "report/parameter_file.h"
@@ -133,6 +134,7 @@ void AddToGroupTotals() {
 // --- The Print command ---------------------------------------------------------------
 
 void PrintReport() {
+  if (!FieldsExist()) return;
   const char* refusal = nullptr;
   if (PrintParameter(param::kLastRecord) < PrintParameter(param::kFirstRecord))
     refusal = "Last Record is less than First!";

@@ -201,6 +201,7 @@ void PrintAlignmentPattern() {
 }
 
 void EnterLabelLayout() {
+  if (!FieldsExist()) return;
   ShowFieldList();
   const std::string fileName = LabelLayoutFileName(currentFileName);
   const int lines = ShapeOf(labelFormat).lines;

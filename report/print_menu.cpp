@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/input.h"
+#include "core/field_list.h"
 #include "core/state.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
@@ -208,6 +209,7 @@ void EditParameters() {
 }
 
 void ChangeColumnOrder() {
+  if (!FieldsExist()) return;
   for (int k = 1; k <= fieldCount; ++k) PrintAt(ParameterRow(k), kOrderNameColumn, std::string(kShortNameWidth, ' '));
   ClearMessageLine();
   PrintAt(2, 45, "|  Enter blank field number to quit");

@@ -6,6 +6,7 @@
 #include "console/crash_guard.h"
 #include "console/pc/terminal.h"
 #include "split/split.h"
+#include "split/split_state.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ See darvsplt(1) and darv(5).
 
 int main(int argc, char** argv) {
   if (int status = TakeCommandLine(argc, argv, kHelp); status >= 0) return status;
-  if (!pc::StartTerminal()) {
+  if (!pc::StartTerminal("darvsplt")) {
     std::fputs("darvsplt needs a terminal: start it from a terminal window, not a pipe or a file.\n",
                stderr);
     return 1;
@@ -34,5 +35,5 @@ int main(int argc, char** argv) {
   InstallCrashHandlers();
   RunGuarded(RunSplit, SplitErrorScreen);
   pc::StopTerminal();
-  return 0;
+  return splitStatus;
 }

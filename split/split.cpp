@@ -80,6 +80,7 @@ std::string RefusalText(SourceRead result) {
     case SourceRead::kBadCounts: return file + " does not begin with its record and field counts";
     case SourceRead::kTooManyRecords: return file + " holds more than 500 records";
     case SourceRead::kTooManyFields: return file + " holds more than 18 fields";
+    case SourceRead::kTooLarge: return file + " holds more than the 8 MiB a database file may have";
     default: return file + " is shorter than its counts announce";
   }
 }
@@ -134,18 +135,39 @@ void ShowStartScreen() {
   PrintLine();
 }
 
-bool AskSourceFile() {
+void ListSourceFiles() {
+  // Rows 5 to 22 for the names leave row 23 for the note or the line after the
+  // list, and row 24 for the prompt.
+  constexpr int kLastNameRow = 22;
   ClearFromRow(5);
-  ListFiles("*.DAR");
+  std::optional<size_t> next = 0;
+  while ((next = ListFiles("*.DAR", *next, kLastNameRow))) {
+    int noteRow = CursorRow();
+    PrintText("More files follow: a key for the next page, Escape to choose .. ");
+    bool stop = WaitKey() == std::string(1, key::kEscape);
+    ClearLineFromRow(noteRow);
+    if (stop) return;
+    ClearFromRow(5);
+  }
+}
+
+bool AskSourceFile() {
+  ListSourceFiles();
   PrintLine("You must use an existing file name");
-  PrintText("File to be split is <Q to Quit> .. ");
-  sourceName = InputField("NOPUNC", 8);
+  do {
+    PrintText("File to be split is <Q to Quit> .. ");
+    sourceName = InputField("NOPUNC", 8);
+  } while (sourceName.empty());
   if (sourceName == "Q") return false;
   SourceRead result = ReadSource(sourceName + ".DAR");
   if (result == SourceRead::kRead) return true;
-  // A file that cannot be opened ends the program without a word; a file that
-  // cannot be split is refused before anything is chosen.
-  if (result != SourceRead::kNotOpened) Tell(RefusalText(result) + ": it cannot be split.");
+  // A source that cannot be read or split is told, before anything is chosen,
+  // and the run ends as failed.
+  splitStatus = 1;
+  if (result == SourceRead::kNotOpened)
+    Tell(sourceName + ".DAR cannot be opened: you must use an existing file name.");
+  else
+    Tell(RefusalText(result) + ": it cannot be split.");
   return false;
 }
 
@@ -216,8 +238,10 @@ void SaveNewFiles() {
   int second = 3 - first;
   std::string firstFile = newFileName[first] + ".DAR", secondFile = newFileName[second] + ".DAR";
   if (!SaveNewFile(first)) {
+    splitStatus = 1;
     Tell(firstFile + " could not be written: no file was changed.");
   } else if (!SaveNewFile(second)) {
+    splitStatus = 1;
     Tell(secondFile + " could not be written and is left as it was.", firstFile + " was saved.");
   }
 }
@@ -232,6 +256,7 @@ void EndSplit() {
 }
 
 void SplitErrorScreen(int errorCode) {
+  splitStatus = 1;
   ApplyColours();  // the failure may have left other colours in force
   ClearFromRow(20);
   PrintLine("Please write down the following and report it to the author of DARVSPLT:");

@@ -12,8 +12,12 @@
 void RunSplit();
 
 void ShowStartScreen();
-// Lists the .DAR files, asks for the source and reads it. False: Q, a file
-// that cannot be opened (no message), or a source refused with a message.
+// The .DAR files a screenful at a time from row 5, a key between pages;
+// Escape leaves the page in view for the choice.
+void ListSourceFiles();
+// Lists the .DAR files, asks for the source (again while empty) and reads it.
+// False: Q, or a source that cannot be opened or is refused, told with a
+// message and a failed splitStatus.
 bool AskSourceFile();
 bool ChooseField();
 // The operator and the value (asked again while empty, and on a "#" field
@@ -30,7 +34,8 @@ bool AskSaving();
 void SaveNewFiles();
 // The end of every run: files still open are dropped, rows 20 on cleared.
 void EndSplit();
-// For an unexpected failure: the error number and its text, a wait for Enter, End.
+// For an unexpected failure: the error number and its text, a wait for Enter,
+// End; the run has failed.
 void SplitErrorScreen(int errorCode);
 
 // The text of an operator code 1..6 as listed ("1 .. EQUAL").

@@ -29,6 +29,18 @@ int CountOf(const std::string& line) {
   return value > kMaxRecords ? kMaxRecords + 1 : static_cast<int>(value);
 }
 
+// The bytes of a line as the new files hold it: the text, its quotes and CR LF.
+long long WrittenSize(const std::string& text) { return static_cast<long long>(text.size()) + 4; }
+
+// The size of one new file holding every record of the source: neither new
+// file can be larger.
+long long SizeOfAllInOneFile() {
+  long long size = static_cast<long long>(std::to_string(recordCount).size() + std::to_string(fieldCount).size()) + 4;
+  for (int r = 0; r <= recordCount; ++r)
+    for (int f = 1; f <= fieldCount; ++f) size += WrittenSize(recordData[r][f]);
+  return size;
+}
+
 SourceRead ReadCountsAndRows() {
   int records = CountOf(ReadLine(kSourceFile));
   int fields = CountOf(ReadLine(kSourceFile));
@@ -46,6 +58,8 @@ SourceRead ReadCountsAndRows() {
       recordData[r][f] = StoredLine(line);
     }
   }
+  // Lines without quotes, or with LF alone, grow when written.
+  if (SizeOfAllInOneFile() > kLargestDatabaseFile) return SourceRead::kTooLarge;
   return SourceRead::kRead;
 }
 
@@ -65,6 +79,7 @@ std::string StoredLine(const std::string& line) {
 }
 
 SourceRead ReadSource(const std::string& fileName) {
+  if (IdentityOfFile(fileName).size > kLargestDatabaseFile) return SourceRead::kTooLarge;
   if (!OpenFile(fileName, kSourceFile, "I")) return SourceRead::kNotOpened;
   SourceRead result = ReadCountsAndRows();
   CloseFile(kSourceFile);

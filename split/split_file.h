@@ -14,6 +14,7 @@ enum class SourceRead {
   kTooManyRecords,  // more than 500 records
   kTooManyFields,   // more than 18 fields
   kShort,           // fewer lines than its counts announce
+  kTooLarge,        // past the size darv loads, as it is or as a new file would hold it
 };
 
 // A line of the source as stored: a line that begins with a double quote loses

@@ -12,6 +12,7 @@ bool numericField = false;
 int targetFile[kMaxRecords + 1] = {};
 int targetCount[3] = {};
 std::string newFileName[3];
+int splitStatus = 0;
 
 void ResetSplitState() {
   for (auto& row : recordData)
@@ -27,4 +28,5 @@ void ResetSplitState() {
   for (int& target : targetFile) target = 0;
   for (int& count : targetCount) count = 0;
   for (auto& name : newFileName) name.clear();
+  splitStatus = 0;
 }

@@ -23,6 +23,9 @@ extern bool numericField;            // the chosen field's line ends in "#"
 extern int targetFile[kMaxRecords + 1];  // per record: 1 matching, 2 the others
 extern int targetCount[3];               // records given to new file 1 and 2
 extern std::string newFileName[3];       // the two new names as typed, without ".DAR"
+// The program's exit status: 0, or 1 when the run could not do what was asked
+// (a source that cannot be read or split, a new file not written, a failure).
+extern int splitStatus;
 
 // The bits of a comparison of a record's field with the value; an operator
 // code is the set of the bits it accepts.

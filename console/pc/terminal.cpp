@@ -17,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "console/pc/key_decoder.h"
 #include "console/pc/presenter.h"
@@ -45,6 +46,7 @@ std::atomic<bool> resizePending{false};
 char restoreBytes[64];
 size_t restoreLength = 0;
 bool mouseReporting = false;
+std::string programName;  // as the user knows it, for the too-small notice
 int wakePipe[2] = {-1, -1};
 void (*terminationHook)() = nullptr;
 std::atomic<int> terminationPending{0};  // the signal whose end waits for the hook
@@ -308,12 +310,13 @@ void TerminalMachine::TakeSignals() {
   noticeShown_ = false;
 }
 
-// The needed size comes first, so even the narrowest window shows it.
+// Each line placed on its own row, short of the last column, so nothing
+// scrolls or waits at the margin.
 void TerminalMachine::ShowNotice() {
-  std::string text = "80x24 needed: DARV needs a window of at least 80 x 24 characters; this one is " +
-                     std::to_string(columns_) + " x " + std::to_string(rows_) + ".";
-  text.resize(std::min(text.size(), static_cast<size_t>(std::max(columns_ - 1, 0))));
-  WriteAll("\x1b[0m\x1b[2J\x1b[H" + text);
+  std::string out = "\x1b[0m\x1b[2J";
+  std::vector<std::string> lines = TooSmallNotice(programName, columns_, rows_);
+  for (size_t i = 0; i < lines.size(); ++i) out += "\x1b[" + std::to_string(i + 1) + ";1H" + lines[i];
+  WriteAll(out);
   presenter_.Invalidate();
   noticeShown_ = true;
 }
@@ -493,8 +496,39 @@ void TerminalMachine::Stop() {
 
 void SetTerminationHook(void (*hook)()) { terminationHook = hook; }
 
-bool StartTerminal() {
+std::vector<std::string> WrapToWidth(std::string_view text, int width, int rows) {
+  const size_t lineWidth = static_cast<size_t>(std::max(width, 1));
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = std::min(text.find(' ', at), text.size());
+    std::string_view word = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.size() + 1 + word.size() > lineWidth) lines.push_back(std::exchange(line, ""));
+    if (!line.empty()) line += ' ';
+    line += word;
+    // A word longer than the width is cut into pieces that fit.
+    while (line.size() > lineWidth) {
+      lines.push_back(line.substr(0, lineWidth));
+      line.erase(0, lineWidth);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  if (lines.size() > static_cast<size_t>(std::max(rows, 0))) lines.resize(std::max(rows, 0));
+  return lines;
+}
+
+std::vector<std::string> TooSmallNotice(std::string_view program, int columns, int rows) {
+  std::string text = "80x24 needed: " + std::string(program) +
+                     " needs a window of at least 80 x 24 characters; this one is " + std::to_string(columns) +
+                     " x " + std::to_string(rows) + ". Make it larger to go on.";
+  return WrapToWidth(text, columns - 1, rows);
+}
+
+bool StartTerminal(std::string_view name) {
   if (terminal) return true;
+  programName = name;
   if (!isatty(kIn) || !isatty(kOut)) return false;
   if (tcgetattr(kIn, &savedModes) != 0) return false;
   rawModes = RawModesFrom(savedModes);

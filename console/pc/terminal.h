@@ -3,12 +3,25 @@
 // the terminal on every way out.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 namespace pc {
 
 // Puts the terminal in raw mode, installs the terminal machine as pc::machine(),
 // and arranges that the terminal is restored on exit, SIGTERM and SIGHUP.
 // Returns false (and changes nothing) when stdin or stdout is not a terminal.
-bool StartTerminal();
+// The program's name is the one its too-small notice gives.
+bool StartTerminal(std::string_view programName);
+
+// The words of the text in lines of at most `width` characters (a longer word
+// is cut), no more than `rows` of them.
+std::vector<std::string> WrapToWidth(std::string_view text, int width, int rows);
+// What a window of columns x rows, too small for the grid, shows instead: the
+// needed size first, then who needs it and the window's own size, wrapped to
+// the window short of its last column.
+std::vector<std::string> TooSmallNotice(std::string_view program, int columns, int rows);
 
 // The outside program that has the terminal now (0: none): SIGTERM and SIGHUP
 // are passed on to it before the program ends.

@@ -244,7 +244,7 @@ TEST(FileRoutines, WholeFileOutputToAReadOnlyFileFailsAndKeepsIt) {
     m.Type("\r");
     Locate(21, 1);
     EXPECT_EQ(OpenFile("KEEP.DAR", 1, "O"), 0);
-    EXPECT_EQ(TrimmedText(21), "ERROR # 70 IN STDIO MODULE");
+    EXPECT_EQ(TrimmedText(21), "ERROR # 70 IN STDIO MODULE - Press Enter");
     PrintTo(1, "lost");
     CloseFile(1);
     EXPECT_EQ(FileBytes("KEEP.DAR"), "old\r\n");
@@ -319,7 +319,7 @@ TEST(FileRoutines, OtherFailuresAreShownAndWaitForEnter) {
   m.Type("a\r");
   PrintTo(2, "wrong way");
   EXPECT_EQ(ioOk, 0);
-  EXPECT_EQ(TrimmedText(12), "ERROR # 54 IN STDIO MODULE");
+  EXPECT_EQ(TrimmedText(12), "ERROR # 54 IN STDIO MODULE - Press Enter");
   EXPECT_FALSE(m.pendingInput()) << "waited for Enter, passing other keys";
   EXPECT_FALSE(RunUntilScriptEnds([] { OpenFile("X", 4, "Random"); }));
 }
@@ -341,9 +341,24 @@ TEST(FileRoutines, AFailedWriteKeepsTheOldFileAndClearsIoOk) {
     closeOk = ioOk;
   }
   EXPECT_EQ(closeOk, 0);
-  EXPECT_EQ(TrimmedText(20), "ERROR # 61 IN STDIO MODULE");
+  EXPECT_EQ(TrimmedText(20), "ERROR # 61 IN STDIO MODULE - Press Enter");
   EXPECT_EQ(FileBytes("BIG.DAR"), "old\r\n");
   EXPECT_EQ(DirectoryNames(), Items{"BIG.DAR"});
+}
+
+TEST(FileRoutines, TheTrapsLineIsReadWholeWhereverTheCursorStands) {
+  pc::HeadlessMachine& m = StartConsoleTest();
+  EnterScratchDirectory();
+  WriteFileBytes("IN.TXT", "x\r\n");
+  ASSERT_EQ(OpenFile("IN.TXT", 2, "I"), -1);
+  const std::string told = "ERROR # 54 IN STDIO MODULE - Press Enter";
+  // The report's progress mark stands at row 2, column 78, beside the border.
+  Locate(2, 80);
+  PrintText("\xB3");
+  Locate(2, 78);
+  m.Type("\r");
+  PrintTo(2, "wrong way");
+  EXPECT_EQ(pc::TextAt(2, 80 - static_cast<int>(told.size()), static_cast<int>(told.size()) + 1), told + "\xB3");
 }
 
 TEST(FileRoutines, OutputInAReadOnlyDirectoryFailsAndKeepsTheOldFile) {
@@ -358,7 +373,7 @@ TEST(FileRoutines, OutputInAReadOnlyDirectoryFailsAndKeepsTheOldFile) {
     EXPECT_EQ(OpenFile("KEEP.DAR", 1, "O"), 0);
     PrintTo(1, "lost");
     CloseFile(1);
-    EXPECT_EQ(TrimmedText(21), "ERROR # 70 IN STDIO MODULE");
+    EXPECT_EQ(TrimmedText(21), "ERROR # 70 IN STDIO MODULE - Press Enter");
     EXPECT_EQ(FileBytes("KEEP.DAR"), "old\r\n");
     EXPECT_EQ(DirectoryNames(), Items{"KEEP.DAR"});
   });

@@ -211,6 +211,49 @@ TEST_F(DatabaseFileTest, MergeAddsBehindAndTakesTheStructureOfTheMergedFile) {
   EXPECT_EQ(pc::TextAt(2, 15, 3), " 3 ");
 }
 
+// Load takes a file of at most 8 MiB. A Merge of two files under it, or a file
+// of LF line ends that Save writes with CR LF, must not leave data that Save
+// would write past it: such a read is refused whole, told, and memory stays.
+// Data that Save writes in exactly 8 MiB is taken, saved, and loads again.
+TEST_F(DatabaseFileTest, NoReadLeavesDataThatSavesPastTheSizeBound) {
+  constexpr size_t kBound = 8u << 20;
+  const std::string tooMuch = "ERROR: Too much data for one .DAR file (8 MiB at most)";
+  const size_t inMemory = 4u << 20;
+  // Two fields in memory; the merged file has one, so the second is dropped.
+  WriteFileBytes("BIG.DAR", "1\r\n2\r\n\"A\"\r\n\"C\"\r\n\"" + std::string(inMemory, 'x') + "\"\r\n\"" +
+                                std::string(1000, 'z') + "\"\r\n");
+  // After the merge: "2", "1", "B", the kept cell and the merged one, each a line.
+  const size_t fits = kBound - (3 + 3 + 5 + inMemory + 4) - 4;
+  auto mergedFile = [](size_t cell) { return "1\r\n1\r\n\"B\"\r\n\"" + std::string(cell, 'y') + "\"\r\n"; };
+  WriteFileBytes("OVER.DAR", mergedFile(fits + 1));
+  WriteFileBytes("FITS.DAR", mergedFile(fits));
+
+  ASSERT_TRUE(Read("BIG.DAR"));
+  DatabaseSnapshot before = TakeSnapshot();
+  EXPECT_NE(ErrorShownBy([] { Read("OVER.DAR", true); }).find(tooMuch), std::string::npos);
+  machine->Type("\r");  // Resume
+  EXPECT_FALSE(Read("OVER.DAR", true));
+  EXPECT_EQ(TakeSnapshot(), before);
+
+  ASSERT_TRUE(Read("FITS.DAR", true));
+  ASSERT_TRUE(SaveDatabase("MERGED.DAR"));
+  EXPECT_EQ(std::filesystem::file_size("MERGED.DAR"), kBound);
+  ASSERT_TRUE(Read("MERGED.DAR"));
+  EXPECT_EQ(recordCount, 2);
+  EXPECT_EQ(recordData[2][1].size(), fits);
+
+  // LF line ends: the file is under the bound, its data as saved is not.
+  const std::string lf = "1\n1\n\"A\"\n\"" + std::string(kBound - 13, 'x') + "\"\n";
+  ASSERT_LE(lf.size(), kBound);
+  WriteFileBytes("UNIX.DAR", lf);
+  before = TakeSnapshot();
+  machine->Type("\r");
+  EXPECT_FALSE(Read("UNIX.DAR"));
+  EXPECT_EQ(TakeSnapshot(), before);
+  WriteFileBytes("UNIX.DAR", "1\n1\n\"A\"\n\"" + std::string(kBound - 15, 'x') + "\"\n");
+  EXPECT_TRUE(Read("UNIX.DAR"));
+}
+
 TEST_F(DatabaseFileTest, AFileWithNoRecordsIsTheCountsAndTheFieldLines) {
   const std::string bytes = "0\r\n2\r\n\"NAME\"\r\n\"AGE#\"\r\n";
   WriteFileBytes("EMPTY.DAR", bytes);

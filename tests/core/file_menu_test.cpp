@@ -3,6 +3,8 @@
 #include "core/file_menu.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -270,6 +272,82 @@ TEST_F(FileMenuTest, SaveUnderTheCurrentNameOrAnother) {
   EXPECT_EQ(currentFileName, "COPY.DAR");
   EXPECT_EQ(dataChanged, 0);
   EXPECT_TRUE(Contains(pc::RowText(3), " File Save:COPY.DAR "));
+}
+
+// Another program writes the loaded file meanwhile, in one of these ways.
+void ChangeBehindTheProgram(int how) {
+  const std::string other = "0\r\n1\r\n\"OTHER\"\r\n";
+  if (how == 0) {  // rewritten in place, another size
+    WriteFileBytes("GOLDEN.DAR", other);
+  } else if (how == 1) {  // replaced by another file of the same size
+    std::string bytes = GoldenBytes();
+    bytes[bytes.size() - 3] = 'X';
+    WriteFileBytes("NEW.TMP", bytes);
+    std::filesystem::rename("NEW.TMP", "GOLDEN.DAR");
+  } else {  // the same bytes, but touched
+    timespec times[2] = {{0, UTIME_OMIT}, {1000000000, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, "GOLDEN.DAR", times, 0), 0);
+  }
+}
+
+TEST_F(FileMenuTest, SaveOverAFileChangedSinceTheLoadAsksFirst) {
+  const std::string question = "GOLDEN.DAR was changed since it was loaded - overwrite? [Y/N] .. N";
+  for (int how : {0, 1, 2}) {
+    SCOPED_TRACE(how);
+    WriteFileBytes("GOLDEN.DAR", GoldenBytes());
+    Run("golden\r", LoadCommand);
+    ChangeBehindTheProgram(how);
+    const std::string theirs = FileBytes("GOLDEN.DAR");
+    dataChanged = 1;
+    RunUntilWaiting("\r", SaveCommand);
+    EXPECT_EQ(pc::TextAt(2, 4, static_cast<int>(question.size())), question);
+    Run("\rN", SaveCommand);  // No: their file and our changes both stay
+    EXPECT_EQ(FileBytes("GOLDEN.DAR"), theirs);
+    EXPECT_EQ(dataChanged, 1);
+    Run("\rY", SaveCommand);
+    EXPECT_EQ(FileBytes("GOLDEN.DAR"), GoldenBytes());
+    EXPECT_EQ(dataChanged, 0);
+    dataChanged = 1;
+    Run("\r", SaveCommand);  // after its own Save nothing is asked
+    EXPECT_EQ(dataChanged, 0);
+  }
+}
+
+TEST_F(FileMenuTest, SaveAsksNothingUnderANewNameOrWhenTheFileIsGone) {
+  Run("golden\r", LoadCommand);
+  ChangeBehindTheProgram(0);
+  dataChanged = 1;
+  Run("copy\r", SaveCommand);
+  EXPECT_EQ(FileBytes("COPY.DAR"), GoldenBytes());
+  EXPECT_EQ(dataChanged, 0);
+
+  WriteFileBytes("GOLDEN.DAR", GoldenBytes());
+  Run("golden\r", LoadCommand);
+  std::filesystem::remove("GOLDEN.DAR");
+  dataChanged = 1;
+  Run("\r", SaveCommand);  // nothing of anybody's is replaced: written again
+  EXPECT_EQ(FileBytes("GOLDEN.DAR"), GoldenBytes());
+  EXPECT_EQ(dataChanged, 0);
+
+  // Created over a file the user agreed to replace: only a later change is asked about.
+  RunUntilWaiting("golden\rYNAME\r\r", CreateCommand);  // left in the entry of records
+  recordCount = 0;
+  Run("\r", SaveCommand);
+  EXPECT_EQ(dataChanged, 0);
+  EXPECT_EQ(FileBytes("GOLDEN.DAR"), "0\r\n1\r\n\"NAME\"\r\n");
+}
+
+TEST_F(FileMenuTest, TheQuitSequenceAsksBeforeReplacingAChangedFile) {
+  Run("golden\r", LoadCommand);
+  ChangeBehindTheProgram(0);
+  const std::string theirs = FileBytes("GOLDEN.DAR");
+  dataChanged = 1;
+  Run("Y\rNN", AskSaveChanges);  // No to the overwrite, then No to saving at all
+  EXPECT_EQ(FileBytes("GOLDEN.DAR"), theirs);
+  EXPECT_EQ(dataChanged, 1);
+  Run("Y\rY", AskSaveChanges);
+  EXPECT_EQ(FileBytes("GOLDEN.DAR"), GoldenBytes());
+  EXPECT_EQ(dataChanged, 0);
 }
 
 TEST_F(FileMenuTest, AFailedSaveKeepsTheChangesMarkedUnsaved) {

@@ -123,16 +123,21 @@ TEST(MainLoop, SearchAndReSortRunAndReturnToTheMainMenu) {
       {"S", "Search", "Existing fields are...", "Q"},
       {"R", "Re-Sort", "  sort...", "\r"},
   };
+  auto startWithAField = [] {
+    StartWithData();
+    fieldCount = 1;
+    recordData[0][1] = "NAME";
+  };
   for (const Case& c : cases) {
     pc::HeadlessMachine& machine = StartScreenTest();
-    StartWithData();
+    startWithAField();
     machine.Type(c.key);
     EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
     EXPECT_EQ(shownTitle, c.title);
     EXPECT_EQ(RowFrom(4, 1), c.row4);
 
     pc::HeadlessMachine& again = StartScreenTest();
-    StartWithData();
+    startWithAField();
     again.Type(c.key + c.leave);
     EXPECT_FALSE(RunUntilScriptEnds(MainLoop));
     EXPECT_EQ(pc::TextAt(1, 3, 55), menuBar[kMainMenu]) << c.key;

@@ -128,6 +128,10 @@ e2e_keys C-c
 wait_file stty.after
 e2e_check "Ctrl+C ends the launcher" e2e_eventually grep -qsx status=0 status
 e2e_check "Ctrl+C: terminal restored" e2e_eventually cmp -s stty.before stty.after
+e2e_check "Ctrl+C: the box stays whole" row_is 18 "║                │>>   <<│                                                    ║"
+e2e_check "Ctrl+C: its bottom border too" row_is 19 "╚$(printf '═%.0s' $(seq 1 77))╝"
+e2e_check "Ctrl+C: told on a fresh line below the box" row_is 20 "^C"
+e2e_check "Ctrl+C: the shell goes on below it" e2e_wait_row 21 "[exit 0]"
 
 # --- A signal at the box: the terminal is put back before the launcher dies.
 start_launcher
@@ -136,6 +140,7 @@ e2e_wait_for "REPORT OPTIONS:"
 kill -TERM "$(cat darvrun.pid)"
 wait_file stty.after
 e2e_check "SIGTERM: terminal restored" e2e_eventually cmp -s stty.before stty.after
+e2e_check "SIGTERM: the shell goes on below the box" e2e_wait_row 20 "Terminated"
 
 # --- No main program anywhere: the interpreter's message stays on the screen.
 mkdir alone

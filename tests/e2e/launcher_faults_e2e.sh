@@ -137,6 +137,8 @@ e2e_check "80 x 24: E ends the launcher" eventually grep -qsx status=0 status
 start_box
 e2e_tmux resize-window -t t -x 60 -y 20
 e2e_check "too small: a notice with the needed size first" e2e_wait_for "80x24 needed" 5
+e2e_check "too small: the notice names darvrun" e2e_wait_for "darvrun needs a window" 5
+e2e_check "too small: wrapped, the window's size shown" e2e_wait_for "this one is 60 x 20." 5
 e2e_keys e
 e2e_tmux resize-window -t t -x 80 -y 25
 e2e_check "large enough again: the box is drawn again" eventually row_is 18 "$ARROWS"

@@ -76,4 +76,25 @@ enter q
 e2e_check "q at the file prompt ends the program" e2e_wait_for "[exit 0]"
 e2e_check "and leaves the directory as it was" test "$(ls "$E2E_DIR")" = "$before"
 
+# A name with no database behind it is told, and the run ends as failed.
+e2e_tmux kill-session -t t
+e2e_start 80 25 "$DARV_BUILD/darvsplt"
+e2e_wait_for "File to be split is <Q to Quit> .."
+enter nosuch
+e2e_check "a missing source is told" e2e_wait_for "NOSUCH.DAR cannot be opened: you must use an existing file name."
+e2e_keys Enter
+e2e_check "and the status is not 0" e2e_wait_for "[exit 1]"
+
+# Too small a window: the notice in darvsplt's name, wrapped so that the
+# window's size shows too.
+e2e_tmux kill-session -t t
+e2e_start 79 24 "$DARV_BUILD/darvsplt"
+e2e_check "the notice names darvsplt" e2e_wait_for "darvsplt needs a window"
+e2e_check "and is wrapped to the window, its size shown" e2e_wait_for "is 79 x 24. Make it larger to go on."
+e2e_tmux resize-window -t t -x 30 -y 8
+e2e_check "a narrow window shows the needed size first" e2e_wait_row 1 "80x24 needed:"
+e2e_check "and the whole notice" e2e_wait_for "larger to go on."
+e2e_tmux resize-window -t t -x 80 -y 24
+e2e_check "80 x 24 shows the program" e2e_wait_for "File to be split is <Q to Quit> .."
+
 e2e_finish

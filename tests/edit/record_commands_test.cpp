@@ -5,6 +5,8 @@
 #include <set>
 
 #include "console/console.h"
+#include "core/database_file.h"
+#include "core/database_text.h"
 #include "core/state.h"
 #include "edit/record_commands.h"
 #include "record_fixture.h"
@@ -445,6 +447,28 @@ TEST(ReplicateRecord, NeverMoreThanNineNorPast500) {
     EXPECT_EQ(recordCount, c.after) << c.records;
     EXPECT_EQ(RecordCell(recordCount, 1), c.after == c.records ? std::to_string(c.records) : "1");
   }
+}
+
+// A record with a long cell from an outside file: copies that would take the
+// data past what a Load takes back are refused, saying why; copies that fit
+// are made, and the size foretold is the size Save writes.
+TEST(ReplicateRecord, NoCopiesPastTheSizeALoadTakes) {
+  const std::string longCell(1u << 20, 'x');
+  auto& m = StartScreenTest();
+  MakeFile({{"NAME", ""}, {"NOTE", ""}}, {{"ann", longCell}, {"bob", "short"}});
+  m.Type("1\r7\r");  // eight cells of 1 MiB and the rest: past 8 MiB
+  EXPECT_FALSE(RunUntilScriptEnds(ReplicateRecord));
+  EXPECT_TRUE(RowHas(2, "ERROR: Too much data for one .DAR file (8 MiB at most)")) << pc::RowText(2);
+  m.Type("1\r7\rR");
+  EXPECT_TRUE(RunUntilScriptEnds(ReplicateRecord));
+  EXPECT_EQ(recordCount, 2);
+  EXPECT_EQ(dataChanged, 0);
+
+  const long long foretold = SavedSizeWithCopies(1, 6);
+  m.Type("1\r6\rO");
+  EXPECT_TRUE(RunUntilScriptEnds(ReplicateRecord));
+  EXPECT_EQ(recordCount, 8);
+  EXPECT_EQ(static_cast<long long>(DatabaseFileText(nullptr).size()), foretold);
 }
 
 TEST(ReplicateRecord, ZeroCopiesChangesNothing) {

@@ -138,6 +138,40 @@ TEST(ChangeTitle, ShowsTheOldTitleAndTheWarnings) {
   EXPECT_EQ(Trimmed(pc::TextAt(10, 14, 30)), "TAX#");  // the field line shows the result
 }
 
+// A name is at most 30 characters: one of 30 that must take the "#" is asked
+// again, saying why, whether a formula forces the suffix or the user chose it.
+TEST(ChangeTitle, AsksAgainForANameTheSuffixWouldTakePastThirtyCharacters) {
+  const std::string thirty(30, 'P'), twentyNine(29, 'Q');
+  struct Case {
+    std::string keys;  // from the cursor on field 1, up to the new name
+    std::string choice;  // after the long name: the suffix menu's letter, or none
+    std::string shorter;  // after the name that fits
+    int row;
+  } cases[] = {
+      {"NC", "", "R", 7},        // PRICE$: TOTAL$ uses it, the suffix is forced (and told)
+      {"NNNNC", "A", "A", 10},  // TAX$: a formula nobody uses, Add_numeric_suffix chosen
+  };
+  for (const Case& c : cases) {
+    auto& m = StartScreenTest();
+    MakeFile(kShopFields, kShop);
+    m.Type(c.keys + thirty + "\r" + c.choice);
+    EXPECT_FALSE(RunOnFieldList(ChangeFieldname)) << c.keys;
+    EXPECT_TRUE(RowHas(2, "ERROR: No room for the numeric suffix - 29 characters at most!")) << c.keys;
+
+    StartScreenTest().Type(c.keys + thirty + "\r" + c.choice + "R");
+    MakeFile(kShopFields, kShop);
+    EXPECT_FALSE(RunOnFieldList(ChangeFieldname)) << c.keys;
+    EXPECT_EQ(Trimmed(pc::TextAt(c.row, 14, 30)), "") << c.keys;  // asked again
+    EXPECT_EQ(CursorRow(), c.row) << c.keys;
+    EXPECT_EQ(dataChanged, 0) << c.keys;
+
+    StartScreenTest().Type(c.keys + thirty + "\r" + c.choice + "R" + twentyNine + "\r" + c.shorter + "Q");
+    MakeFile(kShopFields, kShop);
+    EXPECT_TRUE(RunOnFieldList(ChangeFieldname)) << c.keys;
+    EXPECT_EQ(recordData[0][c.row - 5], twentyNine + "#") << c.keys;
+  }
+}
+
 TEST(ChangeTitle, RefusesANameWithTwoExclamationMarks) {
   auto& m = StartScreenTest();
   MakeFile(kShopFields, kShop);

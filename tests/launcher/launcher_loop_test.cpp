@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "launcher_test_support.h"
@@ -51,6 +53,15 @@ TEST_F(LauncherLoop, ARunWithoutAReportEndsAtOnceWithRows6To23Blanked) {
   EXPECT_EQ(screen.transcript.find("REPORT OPTIONS"), std::string::npos) << "no box";
   for (int row = 6; row <= 23; ++row) EXPECT_EQ(screen.TrimmedRow(row), "") << row;
   EXPECT_EQ(screen.row(), 24);
+}
+
+TEST_F(LauncherLoop, AReportNameTakenByAFifoIsToldAtTheExit) {
+  ASSERT_EQ(mkfifo("report.lis", 0600), 0);
+  EXPECT_EQ(Run({}), 0);
+  EXPECT_EQ(screen.transcript.find("REPORT OPTIONS"), std::string::npos) << "no box";
+  for (int row = 6; row <= 23; ++row) EXPECT_EQ(screen.TrimmedRow(row), "") << row;
+  EXPECT_TRUE(screen.transcript.ends_with("*** ERROR ***  report.lis is not a regular file\n"))
+      << screen.transcript;
 }
 
 TEST_F(LauncherLoop, AnEmptyReportBringsTheBoxAndRRunsAgain) {

@@ -190,21 +190,59 @@ TEST_F(ReportOptions, ViewEchoesTheCapitalAndAnExtendedKeyAtTheEndCountsAsWrong)
 TEST_F(ReportOptions, CopiesTheReportToThePrinterPortsByteForByte) {
   const std::string report("head\r\n\x1b[2J\0\xff\n", 11);
   WriteBytes("REPORT.LIS", report);
-  struct stat source {};
-  stat("REPORT.LIS", &source);
   Environment lpt1("LPT1", (scratch.path / "lpt1.out").string());
   Environment lpt2("LPT2", "|cat > piped.out");
   Environment lpt3("LPT3", "/nonexistent/folder/lpt3");
   EXPECT_EQ(Run({'1', '2', '3', 'e'}), BoxChoice::Exit);
   EXPECT_EQ(ReadBytes("lpt1.out"), report);
   EXPECT_EQ(ReadBytes("piped.out"), report);
-  struct stat copy {};
-  stat("lpt1.out", &copy);
-  EXPECT_EQ(copy.st_mtim.tv_sec, source.st_mtim.tv_sec);
   ASSERT_EQ(keyboard->screens.size(), 4u);
   for (int row = 20; row <= 23; ++row) EXPECT_EQ(keyboard->screens[1][row], "") << "row " << row;
   EXPECT_EQ(keyboard->screens[3][20], "*** ERROR ***  Path not found");
   EXPECT_NE(screen.transcript.find("<18,22><key>1\n"), std::string::npos);
+}
+
+TEST_F(ReportOptions, APrinterPortThatIsAFileIsAddedTo) {
+  // darv's labels went to the same LPT1 file before the report is copied there.
+  WriteBytes("REPORT.LIS", "report\r\n");
+  WriteBytes("lpt1.out", "labels\r\n");
+  Environment lpt1("LPT1", "lpt1.out");
+  EXPECT_EQ(Run({'1', '1', 'e'}), BoxChoice::Exit);
+  EXPECT_EQ(ReadBytes("lpt1.out"), "labels\r\nreport\r\nreport\r\n");
+  EXPECT_EQ(keyboard->screens[2][20], "") << "nothing to tell";
+}
+
+TEST_F(ReportOptions, ThePrinterCommandInheritsNoFileOfTheCopy) {
+  WriteBytes("REPORT.LIS", "report\n");
+  Environment lpt1("LPT1", "|ls -l /proc/$$/fd > fds.out; cat > /dev/null");
+  EXPECT_EQ(Run({'1', 'e'}), BoxChoice::Exit);
+  std::string fds = ReadBytes("fds.out");
+  EXPECT_NE(fds.find("pipe:"), std::string::npos) << fds;
+  EXPECT_EQ(fds.find("REPORT.LIS"), std::string::npos) << fds;
+}
+
+TEST_F(ReportOptions, AReportThatIsNotAFileIsToldAndNeverWaitedOn) {
+  Environment lpt1("LPT1", "lpt1.out");
+  for (bool fifo : {true, false}) {
+    fs::remove("REPORT.LIS");
+    if (fifo) ASSERT_EQ(mkfifo("REPORT.LIS", 0600), 0);
+    else fs::create_directory("REPORT.LIS");
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Run({'1', 'v', 'x', 'e'}), BoxChoice::Exit);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(keyboard->screens[1][20], "*** ERROR ***  REPORT.LIS is not a regular file") << fifo;
+    EXPECT_NE(screen.transcript.find("V\n<20,1>*** ERROR ***  REPORT.LIS is not a regular file\n\n" + kEndPrompt),
+              std::string::npos)
+        << screen.transcript;
+    EXPECT_FALSE(fs::exists("lpt1.out"));
+    screen.transcript.clear();
+  }
+  // Put there after it was looked for: the open neither waits nor reads it.
+  fs::remove("REPORT.LIS");
+  ASSERT_EQ(mkfifo("REPORT.LIS", 0600), 0);
+  CopyFileTo("REPORT.LIS", "LPT1");
+  EXPECT_NE(screen.transcript.find("*** ERROR ***  REPORT.LIS is not a regular file"), std::string::npos);
+  EXPECT_FALSE(fs::exists("lpt1.out"));
 }
 
 TEST_F(ReportOptions, RefusesToCopyTheReportOntoItself) {

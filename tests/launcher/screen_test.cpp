@@ -116,5 +116,25 @@ TEST(ClearRowsFrom, BlanksColumnsOneTo79OfTheRowsThrough23) {
   EXPECT_EQ(screen.column(), 1);
 }
 
+TEST(ScreenModel, TheFreshLineIsBelowAllWrittenAndBelowTheCursorsLine) {
+  struct Case {
+    std::string text;
+    int freshRow;
+  } cases[] = {
+      {"", 1},
+      {"\x1b[18;22H", 19},            // the cursor inside row 18: that row is taken
+      {"\x1b[19;1Hbox\x1b[18;22H", 20},  // below what was written
+      {"\x1b[24;1H", 24},             // a blank row 24 at its start
+      {"\x1b[25;1Hx", 26},            // past the bottom: the caller scrolls
+      {"\x1b[3;1Hab\r", 4},
+  };
+  for (const auto& c : cases) {
+    ScreenModel screen;
+    SetScreen(screen);
+    WriteScreenText(c.text);
+    EXPECT_EQ(screen.FreshLineRow(), c.freshRow) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace darvrun

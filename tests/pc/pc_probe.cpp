@@ -74,7 +74,7 @@ int main() {
     sigaddset(&hangup, SIGHUP);
     sigprocmask(SIG_BLOCK, &hangup, nullptr);
   }
-  if (!pc::StartTerminal()) {
+  if (!pc::StartTerminal("pc_probe")) {
     std::fprintf(stderr, "pc_probe: not a terminal\n");
     return 1;
   }

@@ -80,6 +80,32 @@ TEST_F(SplitFileTest, RefusesSourcesThatDoNotFitOrDoNotHoldWhatTheyAnnounce) {
   EXPECT_EQ(ReadSource("NONE.DAR"), SourceRead::kNotOpened);
 }
 
+// darv loads a file of at most 8 MiB: a source past it, as it is or as a new
+// file would hold it (LF line ends become CR LF, lines without quotes get
+// them), is refused, so that each new file loads. At the bound it is read.
+TEST_F(SplitFileTest, RefusesASourcePastTheSizeADatabaseMayHave) {
+  constexpr size_t kBound = 8u << 20;
+  const std::string head = "1\r\n1\r\n\"A\"\r\n\"";
+  struct Case {
+    std::string bytes;
+    SourceRead result;
+  } cases[] = {
+      {head + std::string(kBound - head.size() - 3, 'x') + "\"\r\n", SourceRead::kRead},
+      {head + std::string(kBound - head.size() - 2, 'x') + "\"\r\n", SourceRead::kTooLarge},
+      // A good database with more than the bound behind its last cell.
+      {head + "x\"\r\n" + std::string(kBound, ' '), SourceRead::kTooLarge},
+      {"1\n1\n\"A\"\n\"" + std::string(kBound - 14, 'x') + "\"\n", SourceRead::kTooLarge},
+      {"1\r\n1\r\n\"A\"\r\n" + std::string(kBound - 13, 'x') + "\r\n", SourceRead::kTooLarge},
+  };
+  for (const auto& c : cases) {
+    ResetSplitState();
+    Write("SRC.DAR", c.bytes);
+    ASSERT_LE(c.bytes.size(), kBound + kBound / 2);
+    EXPECT_EQ(ReadSource("SRC.DAR"), c.result) << c.bytes.size();
+  }
+  EXPECT_EQ(recordCount + fieldCount, 0);  // the last one was refused
+}
+
 // Three records of two fields given to the files 2, 1, 2.
 void FillSplit() {
   recordCount = 3;

@@ -153,9 +153,11 @@ TEST_F(SplitRunTest, SplitsReportsAndSavesBothFiles) {
 
 TEST_F(SplitRunTest, QuitAtEachPromptOrNoToSavingLeavesTheDiskUnchanged) {
   Write("src.prn", "x");
-  for (const char* keys : {"q\r", "src\r0\r", "src\r1\r0\r", "src\r2\r4\r4\rN", "none\r", "\r"}) {
+  // An empty name is asked again.
+  for (const char* keys : {"q\r", "\rq\r", "src\r0\r", "src\r1\r0\r", "src\r2\r4\r4\rN", "none\r\r"}) {
     EXPECT_TRUE(Run(keys)) << keys;
     EXPECT_EQ(Listing(), "SRC.DAR src.prn ") << keys;
+    EXPECT_EQ(splitStatus, std::string(keys) == "none\r\r" ? 1 : 0) << keys;
   }
 }
 
@@ -167,15 +169,42 @@ TEST_F(SplitRunTest, NoRecordsGivesTwoFilesOfTheHeaderOnly) {
   EXPECT_EQ(Bytes("B.DAR"), Lines({"0"}) + kHeader);
 }
 
-TEST_F(SplitRunTest, ASourceThatCannotBeSplitIsRefusedBeforeTheFieldChoice) {
+TEST_F(SplitRunTest, ASourceThatCannotBeReadOrSplitIsToldAndTheRunFails) {
   Write("WIDE.DAR", Lines({"0", "19"}));
   ASSERT_TRUE(Run("wide\r\r"));
   EXPECT_TRUE(Shows("WIDE.DAR holds more than 18 fields: it cannot be split.\n"
                     "Press <ENTER> to continue..."));
   EXPECT_FALSE(Shows("USING FILE"));
-  // A file that is not there ends the program without a word.
-  ASSERT_TRUE(Run("none\r"));
-  EXPECT_EQ(Screen().find("NONE"), Screen().rfind("NONE"));  // only as typed
+  EXPECT_EQ(splitStatus, 1);
+  ResetSplitState();
+  ASSERT_TRUE(Run("none\r\r"));
+  EXPECT_TRUE(Shows("File to be split is <Q to Quit> .. NONE\n"
+                    "NONE.DAR cannot be opened: you must use an existing file name.\n"
+                    "Press <ENTER> to continue..."));
+  EXPECT_EQ(splitStatus, 1);
+}
+
+TEST_F(SplitRunTest, ALongFileListIsShownAPageAtATime) {
+  // 111 names in rows of five: 90 on the first page (rows 5 to 22).
+  for (int i = 0; i < 110; ++i) Write("F" + std::to_string(100 + i) + ".DAR", "");
+  const std::string note = "More files follow: a key for the next page, Escape to choose ..";
+  EXPECT_FALSE(Run(""));
+  EXPECT_EQ(pc::RowText(1).substr(0, 26), "DARVSPLT UTILITY PROGRAM -");  // the header stays
+  EXPECT_EQ(pc::RowText(5).substr(0, 8), "F100.DAR");
+  EXPECT_EQ(pc::RowText(22).substr(0, 8), "F185.DAR");
+  EXPECT_EQ(Screen().find(note), Screen().find("\n" + note) + 1);  // on a line of its own, row 23
+  EXPECT_EQ(pc::RowText(23).substr(0, note.size()), note);
+  // A key: the rest, then the prompt below it.
+  EXPECT_FALSE(Run(" "));
+  EXPECT_EQ(pc::RowText(5).substr(0, 8), "F190.DAR");
+  EXPECT_FALSE(Shows(note));
+  EXPECT_TRUE(Shows("SRC.DAR\nYou must use an existing file name\nFile to be split is <Q to Quit> .."));
+  // Escape: the first page stays for the choice, with the prompt under it.
+  EXPECT_FALSE(Run("\x1b"));
+  EXPECT_EQ(pc::RowText(22).substr(0, 8), "F185.DAR");
+  EXPECT_EQ(pc::RowText(23).substr(0, 34), "You must use an existing file name");
+  EXPECT_EQ(pc::RowText(24).substr(0, 34), "File to be split is <Q to Quit> ..");
+  EXPECT_TRUE(Run("src\r0\r"));
 }
 
 TEST_F(SplitRunTest, FieldAndOperatorNumbersWithAFractionAreAskedAgain) {
