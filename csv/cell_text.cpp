@@ -31,10 +31,14 @@ bool NextByte(std::string_view text, size_t& pos, bool asCp437, uint8_t& byte, s
     fault = "bytes that are not UTF-8 (a file in code page 437 is read with --cp437)";
     return false;
   }
+  std::string_view shown = text.substr(pos, decoded.length);
   pos += decoded.length;
   auto found = pc::DisplayedCharacterToCp437(decoded.character);
   if (!found) {
-    fault = "the character " + CodePointName(decoded.character) + " has no code page 437 form";
+    // A control character is named by its code point alone: shown, it would act.
+    bool control = decoded.character < 0x20 || (decoded.character >= 0x7F && decoded.character < 0xA0);
+    fault = "the character " + (control ? "" : std::string(shown) + " ") + "(" +
+            CodePointName(decoded.character) + ") has no code page 437 form";
     return false;
   }
   byte = *found;

@@ -66,8 +66,8 @@ TEST(CellText, RefusesWhatNoCellCanHold) {
       {"\xC0\xAF", false, "not UTF-8"},            // over-long
       {"\xED\xA0\x80", false, "not UTF-8"},        // a surrogate
       {"\x81", false, "not UTF-8"},                // code page 437 read as UTF-8
-      {"5 €", false, "U+20AC has no code page 437 form"},
-      {"a\tb", false, "U+0009 has no code page 437 form"},
+      {"5 €", false, "€ (U+20AC) has no code page 437 form"},
+      {"a\tb", false, "the character (U+0009) has no code page 437 form"},
       {"→", false, "→ cannot be stored"},         // the glyph of byte 26
       {"♪", false, "♪ cannot be stored"},         // the glyph of byte 13
       {"\x1a", true, "byte 26"},

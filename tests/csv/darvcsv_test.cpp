@@ -71,7 +71,7 @@ TEST_F(DarvcsvTest, RefusesWithTheFileRowAndColumnAndWritesNothing) {
       {Header18().insert(0, "F0,"), "row 1, column 19: more than 18 columns: a database has at most 18 fields"},
       {records501, "row 502, column 1: more than 500 records"},
       {"A,B\r\n1,2\r\n1,2,3\r\n", "row 3, column 3: more cells than the header has fields (2)"},
-      {"A\r\n5 \xE2\x82\xAC\r\n", "row 2, column 1: the character U+20AC has no code page 437 form"},
+      {"A\r\n5 \xE2\x82\xAC\r\n", "row 2, column 1: the character \xE2\x82\xAC (U+20AC) has no code page 437 form"},
       {"A\r\nM\x81ller\r\n", "row 2, column 1: bytes that are not UTF-8 (a file in code page 437 is read with --cp437)"},
       {"A,B\r\n," + std::string(256, 'x') + "\r\n", "row 2, column 2: a cell longer than 255 characters"},
       {"A,B\r\n1,\"open\r\n2,3\r\n", "row 2, column 2: a quoted cell is never closed"},
