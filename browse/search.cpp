@@ -20,8 +20,8 @@ int hitCount = 0;
 
 namespace {
 
-// hitList[k]: the record number of the k-th hit, in the shared work table.
-float (&hitList)[kMaxRecords + 1] = workValues;
+// hitList[k]: the record number of the k-th hit; entry 0 is 0.
+int hitList[kMaxRecords + 1];
 
 constexpr int kHitsPerLine = 5;
 constexpr int kRecordCopyTextColumn = 20;
@@ -69,7 +69,7 @@ int WaitAtHit(int record) {
       }
       // Back past the hit before this one, so the scan finds it again.
       hitCount -= 2;
-      return static_cast<int>(hitList[hitCount]) + 1;
+      return hitList[hitCount] + 1;
     }
     if (choice == "H") PrintRecordCopy(record);
     if (choice == "E") BrowseRecordFields(record);
@@ -87,7 +87,7 @@ void ScanRecords() {
       continue;
     }
     ++hitCount;
-    hitList[hitCount] = static_cast<float>(record);
+    hitList[hitCount] = record;
     ShowHitMessage(record);
     ShowRecord(record);
     record = WaitAtHit(record);
@@ -96,7 +96,7 @@ void ScanRecords() {
 
 // "In Record " and the number in three columns, then three blanks.
 std::string HitEntry(int k) {
-  std::string number = std::to_string(static_cast<int>(hitList[k]));
+  std::string number = std::to_string(hitList[k]);
   return "In Record " + std::string(number.size() < 3 ? 3 - number.size() : 0, ' ') + number + "   ";
 }
 
@@ -173,4 +173,5 @@ void ResetSearchState() {
   searchLabel.clear();
   searchText.clear();
   hitCount = 0;
+  for (int& hit : hitList) hit = 0;
 }

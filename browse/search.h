@@ -9,7 +9,7 @@ extern int searchFirstField;
 extern int searchLastField;
 extern std::string searchLabel;  // "Search ALL fields", or the name of the one field
 extern std::string searchText;   // in its upper-case form
-// Hits found so far; their record numbers are in the shared work table, entry 0 is 0.
+// Hits found so far (their record numbers are kept in a list of Search's own).
 extern int hitCount;
 
 void SearchRecords();

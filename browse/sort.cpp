@@ -11,7 +11,6 @@
 #include "core/field_list.h"
 #include "menu/menu.h"
 
-int sortKeys[kMaxFields + 1];
 long sortComparisons = 0;
 
 namespace {
@@ -19,8 +18,8 @@ namespace {
 constexpr char kKeyPrompt[] =
     "Type in FIELD NAME and <ENTER>| Enter blank FIELD NAME to end sort command";
 
-// The numeric key of each stored row: the shared work table.
-float (&sortValue)[kMaxRecords + 1] = workValues;
+// The numeric key of each stored row.
+float sortValue[kMaxRecords + 1];
 // The upper-case form of each stored row's cell in the text key field, one after
 // the other in one buffer, so a pass makes no allocation per cell.
 std::string sortTextBuffer;
@@ -125,19 +124,15 @@ void SortRecords() {
   for (int k = 1; k <= keyCount; ++k) {
     int field = sortKeys[k];
     ShowMessage("Sorting Field" + NumberText(static_cast<float>(field)));
-    int kind = FieldKind(recordData[0][field]);
-    if (kind == kInteger || kind == kCurrency || kind == kReal) SortByValue(field);
+    if (IsCountedByValue(FieldKind(recordData[0][field]))) SortByValue(field);
     else SortByText(field);
   }
   if (keyCount > 0) dataChanged = 1;
   ClearFromRow(4);
 }
 
-void ClearSortKeys() {
-  for (int& key : sortKeys) key = 0;
-}
-
 void ResetSortState() {
-  ClearSortKeys();
+  for (float& value : sortValue) value = 0;
+  for (std::string_view& text : sortText) text = {};
   sortComparisons = 0;
 }

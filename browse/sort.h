@@ -4,10 +4,6 @@
 
 #include "core/state.h"
 
-// sortKeys[0]: the number of key fields n; sortKeys[1..n]: the fields in the order entered.
-// Printed in the heading of column reports.
-extern int sortKeys[kMaxFields + 1];
-
 // Comparisons of keys made by the sort passes since it was last set to 0 (benchmarks).
 extern long sortComparisons;
 
@@ -20,8 +16,5 @@ void SortRecords();
 // (a cell that is not a number as -31999, an empty one as 0).
 void SortByText(int field);
 void SortByValue(int field);
-
-// Forgets the key list: the record order was reset or the fields renumbered.
-void ClearSortKeys();
 
 void ResetSortState();

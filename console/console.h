@@ -3,8 +3,10 @@
 // error trap. Rows and columns count from 1; row 25 is never written by the
 // clearing routines. The line editor and prompts are in console/input.h.
 // The chief header of the module, whose routines are in screen.cpp (writing and
-// screen routines), keys.cpp (keys and the mouse), files.cpp (the file routines
-// and their error trap) and start.cpp (start-up with VEL.CFG and the end).
+// screen routines), keys.cpp (keys and the mouse), files.cpp (the files by
+// number and their error trap), file_readers.cpp, file_writer.cpp (the one
+// writer of files), directory.cpp (names without regard to case, the listing)
+// and start.cpp (start-up with VEL.CFG and the end).
 #pragma once
 
 #include <array>
@@ -78,6 +80,11 @@ void PrintBlinking(const std::string& text);
 void PrintMarked(const std::string& text);
 void PrintCentred(const std::string& text);
 void BlankField(int n);
+// The whole screen, its cells and cursor, kept aside while an outside program
+// has the terminal and put back after it, as a PC program copied its video memory.
+using SavedScreen = pc::VideoMemory;
+SavedScreen SaveScreen();
+void RestoreScreen(const SavedScreen& screen);
 // One row of the screen as it stands (characters and colours), to put back
 // after a message or error line has been shown over it.
 using SavedRow = std::array<pc::Cell, pc::kColumns>;
@@ -90,14 +97,15 @@ uint8_t CellAttribute(int text, int back);
 // File routines. Each sets ioOk = -1 first; every failed open, read, write or
 // close sets it to 0. A missing file, a bad name or number and the end of the
 // file say nothing; any other failure writes "ERROR # n IN STDIO MODULE" at the
-// cursor and waits for Enter. Names are matched without regard to case when
-// opened (an exact match wins). A file opened for output ("O") is written to a
-// temporary file beside it and put in place by CloseFile (flushed, fsynced,
-// renamed); a failed write leaves the old file as it was. Through a symbolic
-// link the file linked to is replaced; a file the user may not write is refused
-// (error 70) as a plain open would refuse it. Append ("A") writes to
-// the file itself. Readers take CR LF, LF or CR as the line end; a byte 26 ends
-// the file; bytes are passed unchanged.
+// cursor and waits for Enter. A name that stands for something other than a
+// regular file (a FIFO, a directory, a device) is refused without a word and
+// never waited on (FileFailureText words it). Names are matched without regard
+// to case when opened (an exact match wins). Every file is opened close-on-exec.
+// Output ("O" whole, "A" appended) is kept in memory and handed to the disk by
+// CloseFile in one write, through WriteWholeFile or AppendToFile; the open
+// already refuses what they would refuse (a file the user may not write, error
+// 70). Readers take CR LF, LF or CR as the line end; a byte 26 ends the file;
+// bytes are passed unchanged.
 int OpenFile(const std::string& name, int number, const std::string& mode);  // returns ioOk
 // The next item: up to a comma or the line end, leading blanks skipped, trailing
 // ones dropped; an item in double quotes may hold commas and blanks and loses its
@@ -106,18 +114,36 @@ std::string ReadItem(int number);
 std::string ReadLine(int number);   // "\x1a" at the end of the file
 void PrintTo(int number, const std::string& text);  // text and CR LF
 void WriteTo(int number, const std::string& bytes);  // the bytes alone, no line end
-// A whole file in one write, as output ("O") to a temporary file beside it
-// that is put in place by the close: the old file stays as it was unless every
-// byte went well. Returns ioOk.
+// The one writer of whole files: the bytes go to a new temporary file beside
+// the target (close-on-exec), are synced, and the temporary file is renamed over
+// the target; on any failure the temporary file is removed before the trap
+// tells it, and the old file stays as it was. Through a symbolic link the file
+// linked to is replaced (the link stays); the new file keeps the old one's
+// permissions; a file the user may not write is refused (error 70). Returns ioOk.
 int WriteWholeFile(const std::string& name, const std::string& bytes);
+// The same safe write under the first of the names that no file has (in any
+// case), never replacing anything: the name is claimed by a hard link (or a
+// rename that refuses an existing name), so two programs writing at once never
+// take the same one. The new file gets the permissions of `permissionsOf` when
+// that file exists. Returns the name written, or empty (ioOk = 0; every name
+// taken is error 58, told to nobody).
+std::string WriteWholeFileUnderFreeName(const std::vector<std::string>& names, const std::string& bytes,
+                                        const std::string& permissionsOf);
+// Appends the bytes to a file, created when missing; opened without blocking.
+// A failed write takes back what it added (the file is as it was). Returns ioOk.
+int AppendToFile(const std::string& name, const std::string& bytes);
+// The error line's text for a failed file routine on `name`: "NAME is not a
+// regular file" when that was the reason, else the name and `failure`.
+std::string FileFailureText(const std::string& name, const std::string& failure);
 // While set, a failed file operation only clears ioOk: nothing is written on
 // the screen and no key is waited for (the way out after a signal, when nobody
 // sees the screen any more).
 extern bool fileErrorsQuiet;
 void CloseFile(int number);
-// Frees the number without committing anything: unfinished whole-file output is
-// thrown away and the old file stays; an input or append file is closed. Nothing
-// is shown and ioOk is left alone. Does nothing when the number is not open.
+// Frees the number without committing anything: output not yet closed is
+// thrown away and the file on the disk stays as it was; an input file is
+// closed. Nothing is shown and ioOk is left alone. Does nothing when the number
+// is not open.
 void AbandonFile(int number);
 // Guards an open file in a C++ scope: when the scope is left before CloseFile
 // (an exception unwinding the stack, an early return), the file is abandoned.
@@ -187,6 +213,11 @@ int RunProgram(const std::vector<std::string>& arguments);
 // The pager on one file: the words of PAGER (else "more") and the file name as
 // one more argument, as it stands.
 std::vector<std::string> PagerCommand(const std::string& fileName);
+// CP437 text in the terminal's character set, for a file a pager shows as the
+// screen is shown: UTF-8 where the locale's character set is UTF-8 (the bytes
+// from 128 up become their characters; ASCII and control codes stay), else the
+// bytes as they are.
+std::string TextForTerminal(std::string_view cp437);
 // The printer LPT1. The variable LPT1 names a path to write to (appended to), or
 // "|command" to pipe into (run by the command interpreter, COMSPEC else /bin/sh);
 // unset, the output goes into "lp -o raw". The bytes are handed over as the

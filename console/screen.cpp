@@ -166,6 +166,10 @@ void ClearScreen() {
   BlankToScreenEnd(1, 1);
 }
 
+SavedScreen SaveScreen() { return pc::video; }
+
+void RestoreScreen(const SavedScreen& screen) { pc::video = screen; }
+
 void ApplyColours() {
   RestoreWriteColours();
   clearAttribute = backColour * 16 + textColour;

@@ -1,27 +1,12 @@
 // darv, the record manager: the terminal becomes the PC's screen and keyboard,
 // and the program runs until its quit sequence ends it.
 #include <cstdio>
-#include <string>
 
 #include "console/command_line.h"
 #include "console/pc/terminal.h"
-#include "core/database_file.h"
 #include "core/main_loop.h"
-#include "core/state.h"
 
 namespace {
-
-// SIGTERM or SIGHUP (nobody there to ask): changes not saved go to a recovery
-// file beside the database, and one line, after the terminal is back, says where.
-void SaveWorkOnTermination() {
-  if (dataChanged != 1 || currentFileName.empty()) return;
-  std::string name = WriteRecoveryFile();
-  if (name.empty())
-    std::fputs("darv: the unsaved changes could not be written to a recovery file\n", stderr);
-  else
-    std::fprintf(stderr, "darv: the unsaved changes were written to %s (copy it to a .DAR name to load it)\n",
-                 name.c_str());
-}
 
 constexpr ProgramHelp kHelp{"darv", R"(
 The record manager of DARV: a file of up to 18 fields (a name ending in # is
@@ -47,7 +32,6 @@ int main(int argc, char** argv) {
                stderr);
     return 1;
   }
-  pc::SetTerminationHook(SaveWorkOnTermination);
   int status = 0;
   try {
     status = StartUp();

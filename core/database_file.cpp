@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <string_view>
 
-#include "browse/sort.h"
 #include "console/console.h"
 #include "core/database_text.h"
 #include "core/state.h"
@@ -85,7 +84,7 @@ long long SavedSizeAfterCommit(const DatabaseImage& file) {
 bool SaveDatabase(const std::string& fileName) {
   bool ok = WriteWholeFile(fileName, DatabaseFileText(ShowProgress)) != 0;
   if (ok) SeeDatabaseFile(fileName);
-  else ShowError(fileName + " could not be written - NOT saved!");
+  else ShowError(FileFailureText(fileName, " could not be written - NOT saved!"));
   return ok;
 }
 
@@ -102,13 +101,12 @@ void ResetDatabaseFileState() { Remember("", {}); }
 std::string WriteRecoveryFile() {
   if (dataChanged != 1 || currentFileName.empty()) return "";
   std::string base = currentFileName.substr(0, currentFileName.rfind('.'));
-  std::string name = base + ".SAV";
-  for (int n = 1; n <= 9 && !FindFileName(name).empty(); ++n) name = base + ".SV" + std::to_string(n);
-  if (!FindFileName(name).empty()) return "";
+  std::vector<std::string> names = {base + ".SAV"};
+  for (int n = 1; n <= 9; ++n) names.push_back(base + ".SV" + std::to_string(n));
   fileErrorsQuiet = true;  // nobody sees the screen on the way out
-  bool ok = WriteWholeFile(name, DatabaseFileText(nullptr)) != 0;
+  std::string name = WriteWholeFileUnderFreeName(names, DatabaseFileText(nullptr), currentFileName);
   fileErrorsQuiet = false;
-  return ok ? name : "";
+  return name;
 }
 
 bool LoadDatabase(const std::string& fileName) {

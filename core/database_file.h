@@ -9,7 +9,9 @@
 bool SaveDatabase(const std::string& fileName);
 // Unsaved changes, when there are any, written safely to a recovery file beside
 // the database: NAME.SAV, or when that exists the first free of NAME.SV1 to
-// NAME.SV9. Shows nothing and waits for nothing. Returns the name written, or
+// NAME.SV9, claimed without replacing anything (two copies of the program
+// ending at once take two names), with the database's permissions. Shows
+// nothing and waits for nothing. Returns the name written, or
 // empty (nothing changed, no free name, or the write failed).
 std::string WriteRecoveryFile();
 // Reads a file behind mergeBase records; true when the whole file was read.

@@ -20,11 +20,13 @@ std::string PadLeft(const std::string& text, size_t width) {
 
 }  // namespace
 
+std::string FieldNumberLabel(int field) { return "FIELD # " + PadLeft(std::to_string(field), 2) + " :"; }
+
 void ShowFieldLine(int field) {
   Locate(FieldRow(field), 1);
   // Columns 1-13 the number, 14-43 the name, 45 the bar, 47-71 the formula.
-  PrintText("FIELD # " + PadLeft(std::to_string(field), 2) + " : " +
-            PadRight(recordData[0][field], 30) + " \xB3 " + PadRight(fieldFormula[field], 25));
+  PrintText(FieldNumberLabel(field) + " " + PadRight(recordData[0][field], 30) + " \xB3 " +
+            PadRight(fieldFormula[field], 25));
 }
 
 void ShowFieldList() {

@@ -5,6 +5,9 @@
 
 #include <string>
 
+// "FIELD #  3 :": the start of a field's line, the field number in two columns.
+std::string FieldNumberLabel(int field);
+// The field's line on its row: the number label, the name and the formula.
 void ShowFieldLine(int field);
 // Clears the work area, then "Existing fields are..." on row 4 and every field's line.
 void ShowFieldList();

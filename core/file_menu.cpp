@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 
-#include "browse/sort.h"
 #include "console/console.h"
 #include "console/input.h"
 #include "core/database_file.h"
@@ -26,9 +25,10 @@ constexpr char kDefineFieldsMessage[] = " Define FIELD names  |  Enter a blank f
 // last read or wrote it and the user would rather keep it.
 bool MayReplace(const std::string& name) {
   if (!ChangedSinceSeen(name)) return true;
-  ShowMessage("");
-  bool replace = AskYesNo(name + " was changed since it was loaded - overwrite?") == "Y";
-  ClearMessageLine();
+  int newMenu = 1, arrowExit = 0;
+  bool replace = RunMenu(" Yes  No  |  " + name + " was changed since it was loaded - overwrite? ", "YN", "",
+                         newMenu, arrowExit) == "Y";
+  ClearMenuBar();
   return replace;
 }
 

@@ -1,5 +1,7 @@
 #include "core/main_loop.h"
 
+#include <csignal>
+#include <cstdio>
 #include <string_view>
 
 #include "browse/search.h"
@@ -7,10 +9,13 @@
 #include "browse/view.h"
 #include "console/console.h"
 #include "console/crash_guard.h"
+#include "console/pc/terminal.h"
+#include "core/database_file.h"
 #include "core/file_menu.h"
 #include "core/program_reset.h"
 #include "core/state.h"
 #include "edit/edit_menu.h"
+#include "edit/record_commands.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
 #include "report/print_menu.h"
@@ -51,10 +56,30 @@ void RunProgram() {
 
 }  // namespace
 
-void ShowSeriousError(int errorCode) { SeriousErrorScreen(errorCode, errorLocation); }
+void ShowSeriousError(int errorCode) {
+  // After a memory fault the data in memory may be damaged: it is never saved
+  // over the database, only to a recovery file, as on SIGTERM.
+  if (errorCode == SIGSEGV || errorCode == SIGBUS) pc::EndAsTerminated(errorCode);
+  DropRecordInEntry();  // a record the failure cut short is no record
+  SeriousErrorScreen(errorCode, errorLocation);
+}
+
+void SaveWorkOnTermination() {
+  DropRecordInEntry();
+  if (dataChanged == 1 && !currentFileName.empty()) {
+    std::string name = WriteRecoveryFile();
+    if (name.empty())
+      std::fputs("darv: the unsaved changes could not be written to a recovery file\n", stderr);
+    else
+      std::fprintf(stderr, "darv: the unsaved changes were written to %s (copy it to a .DAR name to load it)\n",
+                   name.c_str());
+  }
+  ClosePrinter();  // a printer command still running is stopped, not left behind
+}
 
 int StartUp() {
   InstallCrashHandlers();
+  pc::SetTerminationHook(SaveWorkOnTermination);
   // Both the normal run and a serious error end in the quit sequence and return here.
   RunGuarded(RunProgram, ShowSeriousError);
   return 0;

@@ -25,5 +25,12 @@ void QuitProgram();
 // error codes are the crash guard's (console/crash_guard.h).
 void SeriousErrorScreen(int errorCode, int location);
 // The serious-error screen at the main menu place of the command running now:
-// the error screen darv hands to RunGuarded.
+// the error screen darv hands to RunGuarded. A memory fault (SIGSEGV, SIGBUS)
+// ends the program as SIGTERM does instead, with no offer to save.
 void ShowSeriousError(int errorCode);
+// The way out of SIGTERM, SIGHUP and a memory fault, with nobody there to ask:
+// a record entry under way ends as an empty entry ends it, unsaved changes go
+// to a recovery file beside the database (one line on standard error, after the
+// terminal is back, says where), and a printer command still running is stopped.
+// StartUp makes it the termination hook.
+void SaveWorkOnTermination();

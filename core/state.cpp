@@ -16,8 +16,7 @@ bool colourScreen = true;
 std::string printPrompts[19];
 std::string labelFormatName[6];
 
-float workValues[kMaxRecords + 1];
-float groupTotals[kMaxFields + 1];
+int sortKeys[kMaxFields + 1];
 
 int FieldKind(const std::string& name) {
   if (name.empty()) return kText;
@@ -82,8 +81,11 @@ void ResetDatabaseState() {
   mergeBase = 0;
   menuChoice.clear();
   colourScreen = true;
-  for (float& v : workValues) v = 0;
-  for (float& v : groupTotals) v = 0;
+  ClearSortKeys();
   FillStartUpTables();
+}
+
+void ClearSortKeys() {
+  for (int& key : sortKeys) key = 0;
 }
 

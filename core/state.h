@@ -1,6 +1,6 @@
 // The program state of the record manager: the record store, the file names,
-// the tables filled at start-up and the shared work tables. All of it is global
-// and lives for the whole run.
+// the tables filled at start-up and the key list of the last Re-Sort. All of it
+// is global and lives for the whole run.
 //
 // How darv's modules depend on each other: this header and the database file
 // header (core/database_file.h) are the bottom, and include none of the
@@ -35,14 +35,19 @@ extern bool colourScreen;            // InitConsole's answer
 extern std::string printPrompts[19];
 extern std::string labelFormatName[6];
 
-// Shared work tables (each use fills what it reads).
-extern float workValues[kMaxRecords + 1];  // search hits, sort values, grand totals, label fields
-extern float groupTotals[kMaxFields + 1];  // group totals, second label fields
+// The key fields of the last Re-Sort: sortKeys[0] the number of keys n,
+// sortKeys[1..n] the fields in the order entered. Printed in the heading of
+// column reports; cleared when the record order is reset or the fields renumbered.
+extern int sortKeys[kMaxFields + 1];
+void ClearSortKeys();
 
 enum FieldKindCode { kText = 0, kInteger = 1, kCurrency = 2, kReal = 3, kTime = 4 };
 // The kind from the last character of a field name: # $ ! @, anything else Text.
 int FieldKind(const std::string& name);
 inline bool IsNumericKind(int kind) { return kind != kText; }
+// Integer, Currency and Real cells count by their value: reports sum them and
+// Re-Sort orders them as numbers. Time, though numeric, counts as text.
+inline bool IsCountedByValue(int kind) { return kind == kInteger || kind == kCurrency || kind == kReal; }
 
 // A field name is typed into 30 columns (File Create, Change Fieldname).
 constexpr int kFieldNameLength = 30;

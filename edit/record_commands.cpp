@@ -6,6 +6,7 @@
 #include "console/console.h"
 #include "console/input.h"
 #include "core/database_file.h"
+#include "core/field_cursor.h"
 #include "core/field_layout.h"
 #include "core/state.h"
 #include "formula/formula.h"
@@ -14,6 +15,7 @@
 
 int firstRecord = 0;
 int lastRecord = 0;
+int recordInEntry = 0;
 
 namespace {
 
@@ -105,6 +107,15 @@ int AskWhichRecord(const std::string& title) {
 void ResetRecordCommandState() {
   firstRecord = 0;
   lastRecord = 0;
+  recordInEntry = 0;
+}
+
+void DropRecordInEntry() {
+  if (recordInEntry > 0 && recordInEntry == recordCount) {
+    ClearRow(recordOrder[recordInEntry]);
+    recordCount = recordInEntry - 1;
+  }
+  recordInEntry = 0;
 }
 
 const std::string& CalculateCell(int i, int field) {
@@ -222,27 +233,24 @@ void BrowseRecordFields(int i) {
     ShowError("No non-formula fields to edit!");
     return;
   }
-  size_t at = 0;
-  auto showLabel = [&](bool reverse) {
-    Locate(FieldRow(fields[at]), 1);
-    if (reverse) PrintReverse(FieldLabel(fields[at]));
-    else PrintText(FieldLabel(fields[at]));
-  };
-  for (;;) {
-    showLabel(true);
-    menuArrowExit = 1;
-    menuChoice = ShowMenu(kChangeDataMenu);
-    if (menuChoice == "Q") return;
-    if (menuChoice == "C") {
-      EditCell(i, fields[at]);
-    } else if (menuChoice == "N" || menuChoice == std::string(1, key::kDown)) {
-      showLabel(false);
-      if (at + 1 < fields.size()) ++at;
-    } else if (menuChoice == std::string(1, key::kUp)) {
-      showLabel(false);
-      if (at > 0) --at;
-    }
-  }
+  // The cursor stops at the ends; Q leaves the label under it in reverse colours.
+  WalkFieldCursor({.first = 0,
+                   .last = static_cast<int>(fields.size()) - 1,
+                   .wraps = false,
+                   .unmarkAtQuit = false,
+                   .menu = kChangeDataMenu,
+                   .commandKey = "C",
+                   .mark =
+                       [&fields](int at, bool reverse) {
+                         Locate(FieldRow(fields[at]), 1);
+                         if (reverse) PrintReverse(FieldLabel(fields[at]));
+                         else PrintText(FieldLabel(fields[at]));
+                       },
+                   .command =
+                       [i, &fields](int at) {
+                         EditCell(i, fields[at]);
+                         return true;
+                       }});
 }
 
 void ChangeRecord() {
@@ -298,6 +306,7 @@ void AddNewRecords() {
   for (int r = recordCount + 1; r <= kMaxRecords; ++r) {
     recordOrder[r] = r;
     recordCount = r;
+    recordInEntry = r;
     const std::string recordMessage =
         "Enter RECORD #" + NumberText(static_cast<float>(r)) + "  |  Enter blank field to QUIT";
     ShowMessage(recordMessage);
@@ -322,10 +331,10 @@ void AddNewRecords() {
       else RecordCell(r, f) = entry;
     }
     if (ended) {
-      ClearRow(recordOrder[r]);
-      recordCount = r - 1;
+      DropRecordInEntry();
       break;
     }
+    recordInEntry = 0;
     dataChanged = 1;
   }
   ClearFromRow(4);

@@ -8,6 +8,13 @@
 // The range the last record selection chose (record numbers, 1-based).
 extern int firstRecord;
 extern int lastRecord;
+// The record number whose form Add New Record shows now (0: none). It counts in
+// recordCount while it is typed, but until its entry ends it is no record.
+extern int recordInEntry;
+// Ends an unfinished entry as an empty entry ends it: the record is dropped.
+// For a way out in the middle of the entry (a signal, a serious error), so
+// that nothing saved holds it.
+void DropRecordInEntry();
 
 void RecordMenu();
 void ShowRecordCount();

@@ -3,9 +3,9 @@
 #include <functional>
 #include <utility>
 
-#include "browse/sort.h"
 #include "console/console.h"
 #include "console/input.h"
+#include "core/field_cursor.h"
 #include "core/field_layout.h"
 #include "core/field_list.h"
 #include "core/state.h"
@@ -36,26 +36,8 @@ void ShowExistingFieldsHeading() {
 // command key runs act on the current field; act returns false to end the walk.
 void WalkFields(int menu, const std::string& commandKey, const std::function<bool(int)>& act) {
   if (!FieldsExist()) return;
-  const std::string down(1, key::kDown), up(1, key::kUp);
-  int field = 1;
-  for (;;) {
-    ShowFieldNumberLabel(field, true);
-    menuArrowExit = 1;
-    std::string choice = ShowMenu(menu);
-    menuChoice = choice;
-    if (choice == commandKey) {
-      if (!act(field)) return;
-    } else if (choice == "Q") {
-      ShowFieldNumberLabel(field, false);
-      return;
-    } else if (choice == "N" || choice == down) {
-      ShowFieldNumberLabel(field, false);
-      field = field % fieldCount + 1;
-    } else if (choice == up) {
-      ShowFieldNumberLabel(field, false);
-      field = field == 1 ? fieldCount : field - 1;
-    }
-  }
+  WalkFieldCursor({.first = 1, .last = fieldCount, .menu = menu, .commandKey = commandKey,
+                   .mark = ShowFieldNumberLabel, .command = act});
 }
 
 // Moves the cells of field `from` into field `to` in the names row and in
@@ -82,11 +64,6 @@ std::string AskNewFieldName() {
 }
 
 }  // namespace
-
-std::string FieldNumberLabel(int field) {
-  std::string number = std::to_string(field);
-  return "FIELD #" + std::string(3 - number.size(), ' ') + number + " :";
-}
 
 void TitleEdit() {
   menuChoice.clear();

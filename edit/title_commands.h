@@ -13,5 +13,3 @@ void ChangeFormula();
 void ChangeTitle(int field);
 void DeleteField(int field);
 void ChangeFieldFormula(int field);
-// The field cursor's label at the start of a field line: "FIELD #  3 :".
-std::string FieldNumberLabel(int field);

@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 1; i <= shape.lines; ++i) {
       Require(texts[i].find_first_of("\r\n\x1a") == std::string::npos);
       bool accepted = DecodeLayoutLine(texts[i], i);
-      const float first = workValues[i], second = groupTotals[i];
+      const float first = lineField1[i], second = lineField2[i];
       if (accepted) Require(first >= 0 && first <= fieldCount && second >= 0 && second <= fieldCount);
       taken = taken && accepted;
     }

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Rows expected[3] = {{}, RowsOf(1), RowsOf(2)};
   int counts[3] = {0, targetCount[1], targetCount[2]};
   int fields = fieldCount;
-  for (int n = 1; n <= 2; ++n) Require(WriteNewFileHeader(n) && WriteNewFileRecords(n));
+  for (int n = 1; n <= 2; ++n) Require(WriteNewFile(n));
   for (int n = 1; n <= 2; ++n) {
     Require(ReadSource(newFileName[n] + ".DAR") == SourceRead::kRead);
     Require(recordCount == counts[n] && fieldCount == fields);

@@ -5,7 +5,6 @@
 #include <ctime>
 #include <string>
 
-#include "browse/sort.h"
 #include "console/console.h"
 #include "core/field_list.h"
 #include "core/state.h"
@@ -35,8 +34,10 @@ namespace {
 
 constexpr char kFormFeed = '\f';
 
-// The grand totals share the single-precision work table (entries 1..18).
-float (&grandTotal)[kMaxRecords + 1] = workValues;
+// Per field, the sum of the printed values since the last total line, and the
+// sum of the group totals printed so far.
+float groupTotals[kMaxFields + 1];
+float grandTotal[kMaxFields + 1];
 
 int lastOfRange = 0;        // the last record of the copy; a capital S makes it the current one
 bool stopRequested = false; // S was typed: no further copy
@@ -107,8 +108,6 @@ std::string CentredTitle(const std::string& title) {
 float recordValues[kMaxFields + 1];
 bool summedField[kMaxFields + 1];
 
-bool IsSummedKind(int kind) { return kind != kText && kind != kTime; }
-
 bool IsGroupEnd(int record) {
   if (record >= lastOfRange) return true;
   int breakField = PrintParameter(param::kBreakField);
@@ -117,7 +116,7 @@ bool IsGroupEnd(int record) {
 
 void ReadRecordValues(int record) {
   ForEachColumnFieldOnce([record](int f) {
-    summedField[f] = IsSummedKind(FieldKind(recordData[0][f]));
+    summedField[f] = IsCountedByValue(FieldKind(recordData[0][f]));
     if (summedField[f]) recordValues[f] = ParseNumber(RecordCell(record, f));
   });
 }
@@ -257,7 +256,7 @@ void NewPage() {
 }
 
 void PrintTotalLine(int record) {
-  if (StoringSummary()) WriteSummaryRecord(record);
+  if (StoringSummary()) WriteSummaryRecord(record, groupTotals);
   const std::string dashes = "-----";
   WriteTextCell(0, dashes);
   ForEachColumn([&dashes](int f) {
@@ -290,5 +289,7 @@ void ResetColumnReportState() {
   copyNumber = 1;
   lastOfRange = 0;
   stopRequested = false;
+  for (float& total : groupTotals) total = 0;
+  for (float& total : grandTotal) total = 0;
   reportClock = LocalTimeNow;
 }

@@ -15,6 +15,8 @@
 int labelFormat = 1;
 int labelMargin = 10;
 int labelCopies = 1;
+float lineField1[kMaxLabelLines + 1];
+float lineField2[kMaxLabelLines + 1];
 
 namespace {
 
@@ -25,11 +27,6 @@ constexpr int kLayoutLineLength = 5;
 constexpr int kThreeUpMargin = 2;
 constexpr char kLineEnd[] = "\r\n";
 const std::string kEndOfFile(1, '\x1a');
-
-// The first and second field of each label line 1..8 share the work tables; a
-// negative first field prints a line of asterisks (the alignment pattern).
-float (&lineField1)[kMaxRecords + 1] = workValues;
-float (&lineField2)[kMaxFields + 1] = groupTotals;
 
 // Label line i is shown on the row of field i, beside the field list.
 int LayoutRow(int line) { return FieldRow(line); }
@@ -69,8 +66,7 @@ bool UsePreviousLayout(const std::string& fileName, int lines) {
 // anew (safely: a failed write leaves the old file and is told).
 void AskLabelLayout(const std::string& fileName, int lines) {
   ShowMessage("Enter FIELD # for each line...  |  Press" + std::string(" <ENTER> ") + "for blank line");
-  bool written = OpenFile(fileName, kLayoutFile, "O") != 0;
-  FileGuard unfinished(kLayoutFile);
+  std::string layout;
   for (int i = 1; i <= lines; ++i) {
     std::string text;
     do {
@@ -79,16 +75,10 @@ void AskLabelLayout(const std::string& fileName, int lines) {
       text = InputField("0123456789,", kLayoutLineLength);
       if (text.empty()) ShowLayoutText(i, text);
     } while (!DecodeLayoutLine(text, i));
-    if (written) {
-      PrintTo(kLayoutFile, text);
-      written = ioOk != 0;
-    }
+    layout += text + kLineEnd;
   }
-  if (written) {
-    CloseFile(kLayoutFile);
-    written = ioOk != 0;
-  }
-  if (!written) ShowError(fileName + " could not be written - NOT saved!");
+  if (WriteWholeFile(fileName, layout) == 0)
+    ShowError(FileFailureText(fileName, " could not be written - NOT saved!"));
 }
 
 // One printer line of a row of labels beginning with record `first`. Columns
@@ -249,4 +239,6 @@ void ResetLabelState() {
   labelFormat = 1;
   labelMargin = 10;
   labelCopies = 1;
+  for (float& field : lineField1) field = 0;
+  for (float& field : lineField2) field = 0;
 }

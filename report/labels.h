@@ -22,6 +22,10 @@ LabelShape ShapeOf(int format);
 extern int labelFormat;  // 1..5, the label format (1 at every entry to the Labels menu)
 extern int labelMargin;  // starts at 10, kept for the whole run
 extern int labelCopies;  // copies of a run of labels
+// The first and second field of each label line 1..8 (0: none); a negative
+// first field prints a line of asterisks (the alignment pattern).
+extern float lineField1[kMaxLabelLines + 1];
+extern float lineField2[kMaxLabelLines + 1];
 
 // The Labels command; the Print menu draws its own screen again afterwards.
 void LabelsMenu();

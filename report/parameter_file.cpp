@@ -25,7 +25,7 @@ void BuildColumnFormats() {
     int width = static_cast<int>(recordData[0][f].size());
     float sum = 0;
     const int kind = FieldKind(recordData[0][f]);
-    const bool summed = kind == kInteger || kind == kCurrency || kind == kReal;
+    const bool summed = IsCountedByValue(kind);
     for (int r = 1; r <= recordCount; ++r) {
       width = std::max(width, static_cast<int>(recordData[r][f].size()));
       if (!summed) continue;
@@ -157,24 +157,17 @@ void LoadPrintParameters(const std::string& databaseName) {
 bool SavePrintParameters() {
   const std::string fileName = ParameterFileName(currentFileName);
   ShowMessage("Saving...");
-  bool ok = OpenFile(fileName, kParameterFile, "O") != 0;
-  if (ok) {
-    FileGuard unfinished(kParameterFile);  // a save cut short leaves the old file
-    auto write = [&ok](const std::string& line) {
-      PrintTo(kParameterFile, line);
-      ok = ok && ioOk != 0;
-    };
-    write(std::to_string(kMaxFields));
-    for (int k = 1; k <= kMaxFields; ++k) write(std::to_string(printColumns[k]));
-    write(std::to_string(kPrintParamCount));
-    for (int k = 1; k <= kPrintParamCount; ++k) write(std::to_string(printParams[k]));
-    write(std::to_string(kTitleCount));
-    for (int t = 1; t <= kTitleCount; ++t) write(reportTitles[t]);
-    CloseFile(kParameterFile);
-    ok = ok && ioOk != 0;
-  }
+  std::string text;
+  auto line = [&text](const std::string& content) { text += content + "\r\n"; };
+  line(std::to_string(kMaxFields));
+  for (int k = 1; k <= kMaxFields; ++k) line(std::to_string(printColumns[k]));
+  line(std::to_string(kPrintParamCount));
+  for (int k = 1; k <= kPrintParamCount; ++k) line(std::to_string(printParams[k]));
+  line(std::to_string(kTitleCount));
+  for (int t = 1; t <= kTitleCount; ++t) line(reportTitles[t]);
+  bool ok = WriteWholeFile(fileName, text) != 0;
   ClearMessageLine();
-  if (!ok) ShowError(fileName + " could not be written - NOT saved!");
+  if (!ok) ShowError(FileFailureText(fileName, " could not be written - NOT saved!"));
   return ok;
 }
 

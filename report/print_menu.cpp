@@ -4,6 +4,7 @@
 
 #include "console/console.h"
 #include "console/input.h"
+#include "core/field_cursor.h"
 #include "core/field_list.h"
 #include "core/state.h"
 #include "menu/menu.h"
@@ -186,26 +187,17 @@ void ChangeParameter(int k) {
 }
 
 void EditParameters() {
-  int k = param::kFieldSpacing;
-  for (;;) {
-    ShowParameter(k, true);
-    menuArrowExit = 1;
-    const std::string choice = ShowMenu(kChangeDataMenu);
-    if (choice == "Q") {
-      ShowParameter(k, false);
-      return;
-    }
-    if (choice == "C") {
-      printParamsChanged = 1;
-      ChangeParameter(k);
-    } else if (choice == "N" || choice == std::string(1, key::kDown)) {
-      ShowParameter(k, false);
-      k = k == kPrintParamCount ? param::kFieldSpacing : k + 1;
-    } else if (choice == std::string(1, key::kUp)) {
-      ShowParameter(k, false);
-      k = k == param::kFieldSpacing ? kPrintParamCount : k - 1;
-    }
-  }
+  WalkFieldCursor({.first = param::kFieldSpacing,
+                   .last = kPrintParamCount,
+                   .menu = kChangeDataMenu,
+                   .commandKey = "C",
+                   .mark = ShowParameter,
+                   .command =
+                       [](int k) {
+                         printParamsChanged = 1;
+                         ChangeParameter(k);
+                         return true;
+                       }});
 }
 
 void ChangeColumnOrder() {

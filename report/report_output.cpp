@@ -15,6 +15,7 @@ constexpr char kEscape = '\x1b';
 constexpr char kFormFeed = '\f';
 
 bool outputFailed = false;  // a write to the report destination failed (told at the close)
+SavedScreen screenBeforeLook;  // what the quick look cleared, to show again after the pager
 
 int Where() { return PrintParameter(param::kWhere); }
 
@@ -28,9 +29,12 @@ bool OpenDestination() {
     if (!failure.empty()) ShowError(failure);
     return failure.empty();
   }
-  if (Where() == 1) ClearScreen();
+  if (Where() == 1) {
+    screenBeforeLook = SaveScreen();
+    ClearScreen();
+  }
   bool opened = OpenFile(OutputFileName(), kReportFile, Where() == 1 ? "O" : "A") != 0;
-  if (!opened) ShowError(std::string(OutputFileName()) + " cannot be opened");
+  if (!opened) ShowError(FileFailureText(OutputFileName(), " cannot be opened"));
   return opened;
 }
 
@@ -44,12 +48,17 @@ bool CloseDestination() {
   }
   CloseFile(kReportFile);
   bool ok = !outputFailed && ioOk != 0;
-  if (!ok) ShowError(std::string(OutputFileName()) + " could not be written");
+  if (!ok) ShowError(FileFailureText(OutputFileName(), " could not be written"));
   return ok;
 }
 
+// The pager gets the name the file has on disk (an old fastlook.$$$ was
+// written over under its own spelling); afterwards the screen is as it was.
 void ShowQuickLook() {
-  if (RunProgram(PagerCommand(kQuickLookFileName)) < 0) ShowError("The pager could not be started");
+  std::string written = FindFileName(kQuickLookFileName);
+  int status = RunProgram(PagerCommand(written.empty() ? kQuickLookFileName : written));
+  RestoreScreen(screenBeforeLook);
+  if (status < 0) ShowError("The pager could not be started");
   ShowMenu(kOkayMenu);
 }
 
@@ -60,7 +69,8 @@ void HandOverReportBytes() {
   if (Where() == 2) {
     PrintToPrinter(reportBytes);
   } else if (!outputFailed) {
-    WriteTo(kReportFile, reportBytes);
+    // The quick look is for the screen, REPORT.LIS for the printer's code page.
+    WriteTo(kReportFile, Where() == 1 ? TextForTerminal(reportBytes) : reportBytes);
     outputFailed = ioOk == 0;
   }
   reportBytes.clear();

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kSummaryFile = 3;
-
 std::vector<int> summaryColumns;       // the fields of the report's columns, in order
 std::vector<std::string> recordLines;  // one line per column of every record so far
 
@@ -33,9 +31,9 @@ std::string TotalsWord(int field) {
   return word.size() < columnTextFormat[field].size() ? FormatText(columnTextFormat[field], word) : word;
 }
 
-std::string SummaryLine(int field, int record) {
+std::string SummaryLine(int field, int record, float groupTotal) {
   if (IsNumericKind(FieldKind(recordData[0][field])))
-    return FormatNumber(columnNumberFormat[field], groupTotals[field]);
+    return FormatNumber(columnNumberFormat[field], groupTotal);
   if (field != printParams[param::kBreakField]) return FormatText(columnTextFormat[field], "-----");
   if (record == kFinalTotalRecord) return TotalsWord(field);
   const std::string& value = RecordCell(record, field);
@@ -59,27 +57,20 @@ void OpenSummaryFile() {
     if (printColumns[k] > 0) summaryColumns.push_back(printColumns[k]);
 }
 
-void WriteSummaryRecord(int record) {
-  for (int field : summaryColumns) recordLines.push_back(SummaryLine(field, record));
+void WriteSummaryRecord(int record, const float (&groupTotals)[kMaxFields + 1]) {
+  for (int field : summaryColumns) recordLines.push_back(SummaryLine(field, record, groupTotals[field]));
 }
 
 void CloseSummaryFile() {
-  bool ok = OpenFile(kSummaryFileName, kSummaryFile, "O") != 0;
-  auto write = [&ok](const std::string& line) {
-    if (!ok) return;
-    PrintTo(kSummaryFile, line);
-    ok = ioOk != 0;
-  };
-  if (ok) {
-    size_t columns = summaryColumns.size();
-    write(std::to_string(columns ? recordLines.size() / columns : 0));
-    write(std::to_string(columns));
-    for (int field : summaryColumns) write("\"" + recordData[0][field] + "\"");
-    for (const std::string& line : recordLines) write(line);
-    CloseFile(kSummaryFile);
-    ok = ok && ioOk != 0;
-  }
-  if (!ok) ShowError(std::string(kSummaryFileName) + " could not be written");
+  std::string text;
+  auto line = [&text](const std::string& content) { text += content + "\r\n"; };
+  size_t columns = summaryColumns.size();
+  line(std::to_string(columns ? recordLines.size() / columns : 0));
+  line(std::to_string(columns));
+  for (int field : summaryColumns) line("\"" + recordData[0][field] + "\"");
+  for (const std::string& record : recordLines) line(record);
+  if (WriteWholeFile(kSummaryFileName, text) == 0)
+    ShowError(FileFailureText(kSummaryFileName, " could not be written"));
   recordLines.clear();
 }
 

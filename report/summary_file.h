@@ -6,6 +6,8 @@
 // when the report was stopped).
 #pragma once
 
+#include "core/state.h"
+
 constexpr char kSummaryFileName[] = "SUMMARY.DAR";
 // The record number of a report's final total line: the totals record.
 constexpr int kFinalTotalRecord = 999;
@@ -17,9 +19,9 @@ void BudgetItem();
 bool SummaryIsOpenFile();
 // Starts a summary of the report's columns.
 void OpenSummaryFile();
-// One record from the group sums as they stand: record is the group's last
-// record number, or 999 for the totals record.
-void WriteSummaryRecord(int record);
+// One record from the group sums as they stand (per field): record is the
+// group's last record number, or 999 for the totals record.
+void WriteSummaryRecord(int record, const float (&groupTotals)[kMaxFields + 1]);
 // Writes SUMMARY.DAR; a failure is told on the error line and leaves an old file as it was.
 void CloseSummaryFile();
 

@@ -39,7 +39,7 @@ void WaitForEnterLine() {
 }
 
 // A message of this program on its own line, kept on screen until Enter.
-void Tell(const std::string& first, const std::string& second = "") {
+void ShowNoticeUntilEnter(const std::string& first, const std::string& second = "") {
   StartOwnLine();
   PrintLine(first);
   if (!second.empty()) PrintLine(second);
@@ -100,8 +100,6 @@ std::string AskNewFileName(int n) {
     return name;
   }
 }
-
-bool SaveNewFile(int n) { return WriteNewFileHeader(n) && WriteNewFileRecords(n); }
 
 }  // namespace
 
@@ -165,9 +163,9 @@ bool AskSourceFile() {
   // and the run ends as failed.
   splitStatus = 1;
   if (result == SourceRead::kNotOpened)
-    Tell(sourceName + ".DAR cannot be opened: you must use an existing file name.");
+    ShowNoticeUntilEnter(sourceName + ".DAR cannot be opened: you must use an existing file name.");
   else
-    Tell(RefusalText(result) + ": it cannot be split.");
+    ShowNoticeUntilEnter(RefusalText(result) + ": it cannot be split.");
   return false;
 }
 
@@ -236,22 +234,22 @@ void SaveNewFiles() {
   // replaces the source only once the other file is safely in place.
   int first = SameName(newFileName[1], sourceName) ? 2 : 1;
   int second = 3 - first;
-  std::string firstFile = newFileName[first] + ".DAR", secondFile = newFileName[second] + ".DAR";
-  if (!SaveNewFile(first)) {
+  std::string firstFile = NewFileName(first), secondFile = NewFileName(second);
+  if (!WriteNewFile(first)) {
     splitStatus = 1;
-    Tell(firstFile + " could not be written: no file was changed.");
-  } else if (!SaveNewFile(second)) {
+    ShowNoticeUntilEnter(FileFailureText(firstFile, " could not be written") + ": no file was changed.");
+  } else if (!WriteNewFile(second)) {
     splitStatus = 1;
-    Tell(secondFile + " could not be written and is left as it was.", firstFile + " was saved.");
+    ShowNoticeUntilEnter(FileFailureText(secondFile, " could not be written") + " and is left as it was.",
+         firstFile + " was saved.");
   }
 }
 
 void EndSplit() {
-  // Every file is closed where it was written; one still open was cut short by
-  // an unexpected failure. Abandoning it (rather than closing it) leaves the
-  // old file of its name as it was.
+  // The source is closed where it was read; still open, its reading was cut
+  // short by an unexpected failure. The new files are written whole at once,
+  // so none is ever left open.
   AbandonFile(1);
-  AbandonFile(2);
   ClearFromRow(20);
 }
 

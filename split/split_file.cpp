@@ -87,26 +87,20 @@ SourceRead ReadSource(const std::string& fileName) {
   return result;
 }
 
-bool WriteNewFileHeader(int n) {
-  if (!OpenFile(newFileName[n] + ".DAR", n, "O")) return false;
-  PrintTo(n, std::to_string(targetCount[n]));
-  PrintTo(n, std::to_string(fieldCount));
-  for (int f = 1; f <= fieldCount; ++f) PrintTo(n, Quoted(recordData[0][f]));
-  // A failed write marks the file, so the last write tells of every one before
-  // it; a file marked so is dropped by its close, never put in place.
-  if (ioOk != 0) return true;
-  CloseFile(n);
-  return false;
-}
-
-bool WriteNewFileRecords(int n) {
-  bool written = true;
-  for (int r = 1; r <= recordCount && written; ++r) {
+std::string NewFileText(int n) {
+  std::string text;
+  auto line = [&text](const std::string& content) { text += content + "\r\n"; };
+  line(std::to_string(targetCount[n]));
+  line(std::to_string(fieldCount));
+  for (int f = 1; f <= fieldCount; ++f) line(Quoted(recordData[0][f]));
+  for (int r = 1; r <= recordCount; ++r) {
     ShowProgress("Saving ", r);
     if (targetFile[r] != n) continue;
-    for (int f = 1; f <= fieldCount; ++f) PrintTo(n, Quoted(recordData[r][f]));
-    written = ioOk != 0;
+    for (int f = 1; f <= fieldCount; ++f) line(Quoted(recordData[r][f]));
   }
-  CloseFile(n);  // puts the file in place only when every write went well
-  return written && ioOk != 0;
+  return text;
 }
+
+bool WriteNewFile(int n) { return WriteWholeFile(NewFileName(n), NewFileText(n)) != 0; }
+
+std::string NewFileName(int n) { return newFileName[n] + ".DAR"; }

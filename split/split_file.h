@@ -26,11 +26,12 @@ std::string StoredLine(const std::string& line);
 // writing "Loading r" at row 1, column 65 for each row, and closes it.
 SourceRead ReadSource(const std::string& fileName);
 
-// Creates new file n (newFileName[n] and ".DAR") as file n and writes its counts
-// and the source's field lines. False when it cannot be created or written.
-bool WriteNewFileHeader(int n);
-// Writes to file n the records given to it, in source order, with "Saving r" at
-// row 1, column 65 for every record; then closes it, which puts it in place.
-// False when a write or the close failed: the file of that name is then left
-// as it was.
-bool WriteNewFileRecords(int n);
+// New file n as it is written: its counts, the source's field lines and the
+// records given to it, in source order, with "Saving r" at row 1, column 65
+// for every record.
+std::string NewFileText(int n);
+// The name of new file n: newFileName[n] and ".DAR".
+std::string NewFileName(int n);
+// Writes new file n whole, safely: false when it could not be written (after
+// the file trap's message), and the file of that name is then as it was.
+bool WriteNewFile(int n);

@@ -3,7 +3,9 @@
 # header and its source count as one) include each other, directly or around a
 # circle. core/state.h and core/database_file.h include none of the program's
 # headers; the main loop and File menu headers are included by nothing below
-# them. Fails with the files concerned.
+# them; browse/ is included by no file of edit/ or report/, and in core/ only by
+# the main loop and the program reset, which call its commands and its reset.
+# Fails with the files concerned.
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 folders=()
@@ -46,5 +48,15 @@ for top in core/main_loop core/file_menu; do
     status=1
   done <<<"$graph"
 done
+while read -r includer included; do
+  case $included in browse/*) ;; *) continue ;; esac
+  case $includer in
+    core/main_loop | core/program_reset) ;;
+    core/* | edit/* | report/*)
+      echo "$includer includes $included.h: browse/ stands above core/, edit/ and report/"
+      status=1
+      ;;
+  esac
+done <<<"$graph"
 [ $status -eq 0 ] && echo "includes go one way"
 exit $status

@@ -122,22 +122,21 @@ bool EndsWithHook(int signalNumber) {
 
 // Every signal whose default ends the process: the terminal back as it was,
 // then the signal's own end. SIGTERM and SIGHUP with a termination hook wait
-// for the next look at input, where the hook can run safely.
+// for the next look at input, where the hook can run safely. Once one waits,
+// further ones (a closed window sends more than one, from more than one side)
+// only pass on to the running child: they never end the program before the
+// hook has run, however busy it is meanwhile.
 void OnTerminate(int signalNumber) {
   int saved = errno;
   // An outside program running with the terminal gets the signal too (it has
   // SIGINT and SIGQUIT from the terminal itself).
   if (pid_t child = runningChild.load(); child > 0 && signalNumber != SIGINT && signalNumber != SIGQUIT)
     kill(child, signalNumber);
-  if (EndsWithHook(signalNumber)) {
-    int none = 0;
-    if (terminationPending.compare_exchange_strong(none, signalNumber)) {
-      Wake();
-      errno = saved;
-      return;
-    }
-  }
-  EndBySignal(signalNumber);
+  if (!EndsWithHook(signalNumber)) EndBySignal(signalNumber);
+  int none = 0;
+  terminationPending.compare_exchange_strong(none, signalNumber);
+  Wake();
+  errno = saved;
 }
 
 // A stop from outside (kill -TSTP; Ctrl+Z itself arrives as a key): hand back
@@ -495,6 +494,13 @@ void TerminalMachine::Stop() {
 }  // namespace
 
 void SetTerminationHook(void (*hook)()) { terminationHook = hook; }
+
+bool TerminationPending() { return terminationPending.load() != 0; }
+
+void EndAsTerminated(int signalNumber) {
+  terminationPending = signalNumber;
+  FinishTermination();
+}
 
 std::vector<std::string> WrapToWidth(std::string_view text, int width, int rows) {
   const size_t lineWidth = static_cast<size_t>(std::max(width, 1));

@@ -38,8 +38,19 @@ void EmergencyRestore();
 // Work to do when SIGTERM or SIGHUP (or a hang-up of the terminal) ends the
 // program: it runs outside the signal handler, at the next look for input,
 // where the program's data is whole, after the terminal is put back; it must
-// not wait for a key. Then the signal ends the program as it would have. A
-// second signal while the first waits ends the program at once.
+// not wait for a key. Then the signal ends the program as it would have.
+// Further SIGTERMs and SIGHUPs while the first waits change nothing: work under
+// way (a Save) is finished, and the hook always runs before the end.
 void SetTerminationHook(void (*hook)());
+
+// True once SIGTERM or SIGHUP has asked the program to end and the end waits
+// for the next look for input. Waits that do not look for input (an outside
+// program, a printer command) watch it and stop, so the end is never held.
+bool TerminationPending();
+
+// The end SIGTERM takes, now, for another signal: the terminal back, the
+// termination hook, then the signal's own end. For the crash guard's memory
+// faults, after which nothing may be saved over a file from memory.
+[[noreturn]] void EndAsTerminated(int signalNumber);
 
 }  // namespace pc

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <string>
@@ -79,6 +80,53 @@ TEST(Programs, EscapeCancelsAPrinterThatTakesNothing) {
   auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(ClosePrinter(), "Printing cancelled - LPT1 did not get everything");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+}
+
+// True once the process the file names has ended (a zombie not yet reaped by
+// whoever inherited it counts), within a second.
+bool EndsSoon(const std::string& pidFile) {
+  const std::string text = FileBytes(pidFile);
+  const pid_t pid = static_cast<pid_t>(std::atoi(text.c_str()));
+  if (pid <= 0) return false;
+  for (int i = 0; i < 20; ++i) {
+    if (kill(pid, 0) != 0) return true;
+    std::string stat = FileBytes("/proc/" + std::to_string(pid) + "/stat");
+    size_t close = stat.rfind(')');
+    if (close != std::string::npos && stat.compare(close, 3, ") Z") == 0) return true;
+    usleep(50000);
+  }
+  return false;
+}
+
+// A printer command that ignores SIGTERM, and what it starts, are killed after
+// a short grace: Escape frees the program in seconds, never when the command
+// pleases. The message tells of lost bytes only when bytes were lost. Each
+// command leaves the pid of its sleep in "ready" once it is where the case needs it.
+TEST(Programs, APrinterCommandThatIgnoresTermIsKilledAfterTheGrace) {
+  struct Case {
+    const char* lpt1;
+    const char* message;
+  };
+  const Case cases[] = {
+      // It never reads its input.
+      {"|trap '' TERM; sleep 9 & echo $! >ready; wait", "Printing cancelled - LPT1 did not get everything"},
+      // It has read every byte of the job and lingers.
+      {"|trap '' TERM; head -c 5 >/dev/null; sleep 9 & echo $! >ready; wait",
+       "Printing cancelled - the printer command was stopped"},
+  };
+  for (const Case& c : cases) {
+    pc::HeadlessMachine& headless = StartConsoleTest();
+    EnterScratchDirectory();
+    ScopedVariable lpt("LPT1", c.lpt1);
+    ASSERT_EQ(OpenPrinter(), "");
+    PrintToPrinter("job\r\n");
+    while (FileBytes("ready").find('\n') == std::string::npos) usleep(10000);
+    headless.Press(pc::bios::kEscape);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(ClosePrinter(), c.message);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << c.lpt1;
+    EXPECT_TRUE(EndsSoon("ready")) << "the command's group is killed: " << c.lpt1;
+  }
 }
 
 // A path destination is appended to, as a printer takes one job after another.

@@ -158,6 +158,11 @@ TEST_F(FileMenuTest, CreateShowsTheFieldHeadingsAndTheFieldLine) {
   EXPECT_EQ(pc::TextAt(8, 44, 9), " \xB3 F2*2  ");
 }
 
+TEST(FieldNumberLabel, IsTheStartOfTheFieldLine) {
+  EXPECT_EQ(FieldNumberLabel(3), "FIELD #  3 :");
+  EXPECT_EQ(FieldNumberLabel(12), "FIELD # 12 :");
+}
+
 TEST_F(FileMenuTest, TheFieldListShowsEveryFieldUnderItsHeading) {
   LoadGolden();
   for (int row = 4; row <= 12; ++row) {
@@ -291,7 +296,7 @@ void ChangeBehindTheProgram(int how) {
 }
 
 TEST_F(FileMenuTest, SaveOverAFileChangedSinceTheLoadAsksFirst) {
-  const std::string question = "GOLDEN.DAR was changed since it was loaded - overwrite? [Y/N] .. N";
+  const std::string question = " Yes  No  |  GOLDEN.DAR was changed since it was loaded - overwrite? ";
   for (int how : {0, 1, 2}) {
     SCOPED_TRACE(how);
     WriteFileBytes("GOLDEN.DAR", GoldenBytes());
@@ -300,7 +305,7 @@ TEST_F(FileMenuTest, SaveOverAFileChangedSinceTheLoadAsksFirst) {
     const std::string theirs = FileBytes("GOLDEN.DAR");
     dataChanged = 1;
     RunUntilWaiting("\r", SaveCommand);
-    EXPECT_EQ(pc::TextAt(2, 4, static_cast<int>(question.size())), question);
+    EXPECT_EQ(pc::TextAt(1, 3, static_cast<int>(question.size())), question);
     Run("\rN", SaveCommand);  // No: their file and our changes both stay
     EXPECT_EQ(FileBytes("GOLDEN.DAR"), theirs);
     EXPECT_EQ(dataChanged, 1);
@@ -414,14 +419,17 @@ TEST_F(FileMenuTest, AskSaveChangesSavesOnlyOnYes) {
   EXPECT_EQ(dataChanged, 0);
   EXPECT_EQ(pc::TextAt(1, 2, 3), "\xC4\xC4\xC4");  // the menu bar is cleared
 
-  // A save that fails asks again: the changes go only on No.
+  // A save that fails asks again: the changes go only on No. A directory is no
+  // file to save into: it is told on the error line.
   std::filesystem::create_directory("DIR.DAR");
   dataChanged = 1;
-  Run("Ydir\r\r\rYcopy\r", AskSaveChanges);  // the console's report, Resume, Yes again
+  RunUntilWaiting("Ydir\r", AskSaveChanges);
+  EXPECT_TRUE(Contains(pc::RowText(2), "DIR.DAR is not a regular file")) << pc::RowText(2);
+  Run("Ydir\r\rYcopy\r", AskSaveChanges);  // Resume, Yes again
   EXPECT_EQ(FileBytes("COPY.DAR"), GoldenBytes());
   EXPECT_EQ(dataChanged, 0);
   dataChanged = 1;
-  Run("Ydir\r\r\rN", AskSaveChanges);
+  Run("Ydir\r\rN", AskSaveChanges);
   EXPECT_EQ(dataChanged, 1);
 }
 

@@ -9,10 +9,13 @@
 
 #include "console/console.h"
 #include "console/crash_guard.h"
+#include "console/pc/terminal.h"
 #include "core/state.h"
+#include "edit/record_commands.h"
 #include "menu/menu.h"
 #include "menu/menu_tables.h"
 #include "screen_test_support.h"
+#include "tests/console/console_test_support.h"
 
 namespace {
 
@@ -54,6 +57,18 @@ void ExpectExitScreen() {
 void StartWithData() {
   DrawMenuBox();
   currentFileName = "CUSTOMER.DAR";
+}
+
+// TEST.DAR in memory: fields ITEM and QTY#, one record "a", "1".
+void MakeSmallFile() {
+  currentFileName = "TEST.DAR";
+  fieldCount = 2;
+  recordData[0][1] = "ITEM";
+  recordData[0][2] = "QTY#";
+  recordCount = 1;
+  recordOrder[1] = 1;
+  recordData[1][1] = "a";
+  recordData[1][2] = "1";
 }
 
 }  // namespace
@@ -237,9 +252,7 @@ TEST(SeriousError, AnEscapedExceptionOrCrashShowsTheScreenThenQuits) {
   const Case cases[] = {
       {ThrowLogicError, "ERROR #  51  has occurred at line # 0"},
       {ThrowOutOfRange, "ERROR #  9  has occurred at line # 0"},
-      {RaiseSegv, "ERROR #  11  has occurred at line # 0"},
       {RaiseFpe, "ERROR #  8  has occurred at line # 0"},
-      {RaiseBus, "ERROR #  7  has occurred at line # 0"},
       {RaiseIll, "ERROR #  4  has occurred at line # 0"},
       {Abort, "ERROR #  6  has occurred at line # 0"},
       {ThrowThroughNoexcept, "ERROR #  6  has occurred at line # 0"},
@@ -261,9 +274,36 @@ TEST(SeriousError, AnEscapedExceptionOrCrashShowsTheScreenThenQuits) {
   pc::HeadlessMachine& machine = StartScreenTest();
   StartWithData();
   machine.Type("r");
-  EXPECT_TRUE(EndsTheProgram([] { RunGuarded(RaiseSegv, ShowSeriousError); }));
+  EXPECT_TRUE(EndsTheProgram([] { RunGuarded(RaiseFpe, ShowSeriousError); }));
   ExpectExitScreen();
 }
+
+// After a memory fault the data in memory may be damaged: nothing is saved over
+// the database from it. The unsaved changes go to a recovery file, as on
+// SIGTERM, and the program ends by the signal, with no screen and no question.
+TEST(SeriousError, AMemoryFaultSavesOnlyToARecoveryFile) {
+  InstallCrashHandlers();
+  struct Case {
+    void (*body)();
+    int signalNumber;
+  };
+  for (const Case& c : {Case{RaiseSegv, SIGSEGV}, Case{RaiseBus, SIGBUS}}) {
+    pc::HeadlessMachine& machine = StartScreenTest();
+    EnterScratchDirectory();
+    MakeSmallFile();
+    currentFileName = "CUSTOMER.DAR";
+    dataChanged = 1;
+    WriteFileBytes("CUSTOMER.DAR", "old");
+    machine.Type("ry");  // Resume and Yes, should the screen and the save question come
+    pc::SetTerminationHook(SaveWorkOnTermination);  // as StartUp does
+    const auto body = c.body;
+    EXPECT_EXIT(RunGuarded(body, ShowSeriousError), testing::KilledBySignal(c.signalNumber),
+                "unsaved changes were written to CUSTOMER.SAV");
+    EXPECT_EQ(FileBytes("CUSTOMER.DAR"), "old");
+    EXPECT_EQ(FileBytes("CUSTOMER.SAV").substr(0, 6), "1\r\n2\r\n") << c.signalNumber;
+  }
+}
+
 
 TEST(SeriousError, StillOffersToSaveUnsavedChanges) {
   InstallCrashHandlers();
@@ -351,7 +391,32 @@ TEST(SeriousError, ACrashOnTheScreenItselfEndsTheProgramAtOnce) {
       {
         StartScreenTest();
         pc::SetMachine(std::make_unique<CrashingMachine>());
-        RunGuarded(RaiseSegv, ShowSeriousError);
+        RunGuarded(RaiseFpe, ShowSeriousError);
       },
       testing::ExitedWithCode(128 + SIGSEGV), "second crash on the serious-error screen");
 }
+
+// Add New Record's unfinished record, its form showing, is no record: neither
+// the recovery file of SIGTERM nor the save the serious error offers holds it.
+TEST(WaysOut, DropTheRecordWhoseEntryIsUnfinished) {
+  // The key script ends in the form of record 3 (the hook of SIGTERM runs in
+  // that same wait for a key).
+  pc::HeadlessMachine& machine = StartScreenTest();
+  EnterScratchDirectory();
+  MakeSmallFile();
+  machine.Type("b\r2\r" "c");
+  EXPECT_FALSE(RunUntilScriptEnds(AddNewRecords));
+  SaveWorkOnTermination();
+  EXPECT_EQ(recordCount, 2);
+  EXPECT_EQ(FileBytes("TEST.SAV").substr(0, 3), "2\r\n");
+
+  // A failure while the form of record 3 waits for its first entry.
+  // Resume, Yes to the save question, Enter to keep the name.
+  StartFailingTest([] { return MessageText().find("RECORD # 3") != std::string::npos; },
+                   "b\r2\r" "ry\r");
+  MakeSmallFile();
+  InstallCrashHandlers();
+  RunUntilScriptEnds([] { RunGuarded(AddNewRecords, ShowSeriousError); });
+  EXPECT_EQ(FileBytes("TEST.DAR").substr(0, 3), "2\r\n");
+}
+

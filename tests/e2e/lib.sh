@@ -105,22 +105,47 @@ e2e_darv_save_and_quit() {
   e2e_wait_for "[exit 0]"
 }
 
-# e2e_darv_start_and_load COMMAND NAME: darv started by COMMAND in a new
-# session, NAME loaded with the File menu, back at the main menu.
-e2e_darv_start_and_load() {
-  e2e_start 80 25 "$1"
-  e2e_wait_for "I N S T R U C T I O N S"
+# e2e_darv_file_command LETTER NAME: at darv's main menu, the File menu's
+# command LETTER with the file name NAME; back at the main menu.
+e2e_darv_file_command() {
   e2e_type F
   e2e_wait_for "Load  Create  Save  Delete  Merge  Quit"
-  e2e_type L
+  e2e_type "$1"
   e2e_wait_for "Filename:"
   e2e_type "$2"
   e2e_keys Enter
   e2e_wait_for "File  Edit  View  Search  Re-Sort  Print  About  Quit"
 }
 
+# e2e_darv_start_and_load COMMAND NAME: darv started by COMMAND in a new
+# session, NAME loaded with the File menu, back at the main menu.
+e2e_darv_start_and_load() {
+  e2e_start 80 25 "$1"
+  e2e_wait_for "I N S T R U C T I O N S"
+  e2e_darv_file_command L "$2"
+}
+
 # e2e_darv_restart_and_load COMMAND NAME: the same after ending the session that runs.
 e2e_darv_restart_and_load() {
   e2e_tmux kill-session -t t
   e2e_darv_start_and_load "$@"
+}
+
+# e2e_darv_print_menu: waits for darv's Print menu.
+e2e_darv_print_menu() { e2e_wait_for "Edit-Parameters  Change-Order  Print  Labels  Budget  Quit"; }
+
+# e2e_darv_set_where N: at the Print menu, Edit-Parameters, down to Where
+# (parameter 17), Change, N, Quit; back at the Print menu.
+e2e_darv_set_where() {
+  local i
+  e2e_type E
+  e2e_wait_for "No-Change  Change  Quit"
+  for ((i = 2; i < 17; i++)); do e2e_type N; sleep 0.05; done
+  e2e_type C
+  e2e_wait_for "Enter new parameter value"
+  e2e_type "$1"
+  e2e_keys Enter
+  e2e_wait_for "No-Change  Change  Quit"
+  e2e_type Q
+  e2e_darv_print_menu
 }

@@ -91,8 +91,9 @@ e2e_type Q
 e2e_wait_for "[exit 0]"
 
 # A crash signal at the main menu (abort() too, where std::terminate ends): the
-# serious-error screen, then the quit sequence.
-for signal in SEGV:11 ABRT:6; do
+# serious-error screen, then the quit sequence. A memory fault (SEGV) ends as
+# SIGTERM does instead: see signals_e2e.sh.
+for signal in FPE:8 ABRT:6; do
   e2e_tmux kill-session -t t
   rm -f "$E2E_DIR/before.txt" "$E2E_DIR/after.txt" "$E2E_DIR/darv.pid"
   e2e_start 80 25 sh run.sh

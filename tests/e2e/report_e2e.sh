@@ -6,51 +6,37 @@ source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 cp "$DARV_SOURCE/demo/STOCK.DAR" "$DARV_SOURCE/demo/STOCK.PRN" "$E2E_DIR/"
 
-print_screen() { e2e_wait_for "Edit-Parameters  Change-Order  Print  Labels  Budget  Quit"; }
-# set_where N: Edit-Parameters, down to Where (parameter 17), Change, N, Quit.
-set_where() {
-  local i
-  e2e_type E
-  e2e_wait_for "No-Change  Change  Quit"
-  for ((i = 2; i < 17; i++)); do e2e_type N; sleep 0.05; done
-  e2e_type C
-  e2e_wait_for "Enter new parameter value"
-  e2e_type "$1"
-  e2e_keys Enter
-  e2e_wait_for "No-Change  Change  Quit"
-  e2e_type Q
-  print_screen
-}
 # A report from its second line on (the time in the heading moves on); LPT1
 # gets the form feed line of a later output in front.
 body() { tail -n +"$2" "$1"; }
 
 e2e_darv_start_and_load "env PAGER=more LPT1=$E2E_DIR/printer.out $DARV_BUILD/darv" stock
 e2e_type P
-print_screen
+e2e_darv_print_menu
 
 e2e_type P
 e2e_wait_for "PRINTED"
 e2e_check "REPORT.LIS holds the report with its subtotals" grep -q -- "---  -----              -----                  1600" "$E2E_DIR/REPORT.LIS"
 
-set_where 1
+e2e_darv_set_where 1
 e2e_type P
 e2e_wait_for "--More--"
 e2e_keys Space
 e2e_wait_for "REPORT AS OF"
 e2e_keys C-c  # ends the pager only
 e2e_wait_for " Okay "
+e2e_check "after the pager the screen is back under the Okay bar" e2e_shows "FIELD PRINT ORDER" "Current line length"
 e2e_keys Enter
-print_screen
+e2e_darv_print_menu
 e2e_check "the print screen is back after the pager" e2e_wait_for "FIELD PRINT ORDER" 2
 
-set_where 2
+e2e_darv_set_where 2
 e2e_type P
 e2e_wait_for "PRINTED"
 for i in $(seq 40); do [ -s "$E2E_DIR/printer.out" ] && break; sleep 0.05; done
 e2e_check "LPT1 got the bytes of the report" cmp -s <(body "$E2E_DIR/printer.out" 3) <(body "$E2E_DIR/REPORT.LIS" 2)
 
-set_where 0
+e2e_darv_set_where 0
 e2e_type PS  # S waits at the keyboard as the report starts: it stops after record 1
 e2e_wait_for "PRINTED"
 sleep 0.3

@@ -2,7 +2,6 @@
 // fields with their data and formulas, and changing a formula.
 #include <gtest/gtest.h>
 
-#include "browse/sort.h"
 #include "console/console.h"
 #include "core/field_list.h"
 #include "core/state.h"
@@ -46,11 +45,6 @@ bool RunOnFieldList(void (*command)()) {
     ShowFieldList();
     command();
   });
-}
-
-TEST(FieldNumberLabel, IsTheStartOfTheFieldLine) {
-  EXPECT_EQ(FieldNumberLabel(3), "FIELD #  3 :");
-  EXPECT_EQ(FieldNumberLabel(12), "FIELD # 12 :");
 }
 
 // --- The field cursor ---------------------------------------------------------

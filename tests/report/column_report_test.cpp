@@ -8,7 +8,6 @@
 #include <utility>
 #include <vector>
 
-#include "browse/sort.h"
 #include "console/console.h"
 #include "record_fixture.h"
 #include "report/parameter_file.h"

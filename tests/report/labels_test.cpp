@@ -171,8 +171,8 @@ TEST(LabelLayout, DecodesAndRefusesLines) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(DecodeLayoutLine(c.text, 2), c.accepted) << '"' << c.text << '"';
-    EXPECT_EQ(workValues[2], c.first) << '"' << c.text << '"';
-    EXPECT_EQ(groupTotals[2], c.second) << '"' << c.text << '"';
+    EXPECT_EQ(lineField1[2], c.first) << '"' << c.text << '"';
+    EXPECT_EQ(lineField2[2], c.second) << '"' << c.text << '"';
   }
 }
 
@@ -217,11 +217,11 @@ TEST_F(Labels, TypedLayoutIsAskedUntilSoundAndStored) {
   headless->Type("1a.-2\r");  // 12: above the five fields
   EXPECT_FALSE(RunUntilScriptEnds(EnterLabelLayout));
   EXPECT_EQ(MessageText(), kEntryMessage);
-  EXPECT_EQ(workValues[1], 12);
+  EXPECT_EQ(lineField1[1], 12);
   EXPECT_EQ(LineRow(1), "Line 1 ... FIELD #");
   headless->Type("\r1234567\r");
   EXPECT_FALSE(RunUntilScriptEnds(EnterLabelLayout));
-  EXPECT_EQ(workValues[2], 12345);
+  EXPECT_EQ(lineField1[2], 12345);
   EXPECT_EQ(FileBytes("ADDRESS.PLF"), "<missing>");
 }
 
@@ -298,15 +298,15 @@ TEST_F(Labels, StoredLayoutAboveTheFieldsIsAskedAgain) {
   }
 }
 
-// A layout file that cannot be written is told (after the file routines' own
-// trap), and the layout typed is still used for the labels.
+// A layout file that cannot be written is told, and the layout typed is still
+// used for the labels.
 TEST_F(Labels, LayoutThatCannotBeWrittenIsToldAndUsed) {
   std::filesystem::create_directory("ADDRESS.PLF");  // nothing can be put in its place
   labelFormat = 1;
-  headless->Type("1\r\r\r\r\r\r");  // the layout, then Enter at the trap's message
+  headless->Type("1\r\r\r\r\r");  // the layout
   EXPECT_FALSE(RunUntilScriptEnds(EnterLabelLayout));
-  EXPECT_TRUE(RowHas(2, "ADDRESS.PLF could not be written - NOT saved!")) << pc::RowText(2);
-  headless->Type("1\r\r\r\r\r\r\ra1\ro");  // again: Resume, all records, one copy, Okay
+  EXPECT_TRUE(RowHas(2, "ADDRESS.PLF is not a regular file")) << pc::RowText(2);
+  headless->Type("1\r\r\r\r\r\ra1\ro");  // again: Resume, all records, one copy, Okay
   EXPECT_FALSE(RunUntilScriptEnds(EnterLabelLayout));
   EXPECT_EQ(MessageText(), "Finished preparing mailing labels!");
   EXPECT_TRUE(std::filesystem::is_directory("ADDRESS.PLF"));

@@ -58,19 +58,18 @@ TEST_F(ReportOutput, PrinterCodesForFormAndPitch) {
 }
 
 // A REPORT.LIS that cannot be opened is told on the error line (here: it is a
-// directory), after the console's own trap line; no second copy is tried.
+// directory, which is no file to append to); no second copy is tried.
 TEST_F(ReportOutput, ReportFileThatCannotBeOpenedIsTold) {
   MakeStockFile();
   SetUpReport({{param::kCopies, 2}});
   std::filesystem::create_directory("REPORT.LIS");
-  headless->Type("\r");  // the trap line's Enter
   EXPECT_FALSE(Print());  // waits at Resume
-  EXPECT_TRUE(RowHas(2, "REPORT.LIS cannot be opened"));
+  EXPECT_TRUE(RowHas(2, "REPORT.LIS is not a regular file"));
   SetUp();
   MakeStockFile();
   SetUpReport({{param::kCopies, 2}});
   std::filesystem::create_directory("REPORT.LIS");
-  headless->Type("\r\r");  // the trap line's Enter, Resume: then the command ends
+  headless->Type("\r");  // Resume: then the command ends
   EXPECT_TRUE(Print());
   EXPECT_EQ(headless->beeps, 1);
 }
@@ -106,6 +105,49 @@ TEST_F(ReportOutput, QuickLookRunsThePagerOnTheFile) {
   EXPECT_EQ(FileBytes("pager.args"), "1|FASTLOOK.$$$|");
   EXPECT_EQ(FileBytes("pager.saw"), expected);
   EXPECT_EQ(headless->children, 1);
+}
+
+// The quick look is for the screen: in a UTF-8 locale FASTLOOK.$$$ holds the
+// characters as UTF-8; elsewhere, and in REPORT.LIS always, the code page's bytes stay.
+TEST_F(ReportOutput, QuickLookIsInTheTerminalsCharacterSet) {
+  const std::string note = "K\x81hn \xcd";  // Kühn ═
+  struct Case {
+    const char* locale;
+    std::string shown;
+  } cases[] = {{"C.UTF-8", "K\xc3\xbchn \xe2\x95\x90"}, {"C", note}};
+  for (const Case& c : cases) {
+    SetUp();
+    ScopedVariable locale("LC_ALL", c.locale);
+    WriteScript("pager.sh", "cp \"$1\" pager.saw\n");
+    ScopedVariable pager("PAGER", "./pager.sh");
+    MakeStockFile(note);
+    SetUpReport({{param::kWhere, 1}});
+    headless->Type("xxxx\r");
+    EXPECT_TRUE(Print()) << c.locale;
+    EXPECT_NE(FileBytes("pager.saw").find(" " + c.shown + "\r\n"), std::string::npos) << c.locale;
+    printParams[param::kWhere] = 0;
+    EXPECT_TRUE(Print()) << c.locale;
+    EXPECT_NE(FileBytes("REPORT.LIS").find(" " + note + "\r\n"), std::string::npos) << c.locale;
+  }
+}
+
+// An old quick-look file under another spelling is written over; the pager is
+// given the file that was written, and afterwards the screen is as it was
+// before the look, with " Okay " in the menu bar.
+TEST_F(ReportOutput, QuickLookShowsTheFileWrittenAndThenTheScreenAsItWas) {
+  WriteFileBytes("fastlook.$$$", "old quick look");
+  WriteScript("pager.sh", "printf '%s' \"$1\" > pager.args\ncp \"$1\" pager.saw\n");
+  ScopedVariable pager("PAGER", "./pager.sh");
+  MakeStockFile();
+  SetUpReport({{param::kWhere, 1}});
+  Locate(10, 5);
+  PrintText("BEFORE THE LOOK");
+  headless->Type("xxxx");  // read by the four records; the run ends waiting at Okay
+  EXPECT_FALSE(Print());
+  EXPECT_NE(FileBytes("pager.saw").find("REPORT AS OF"), std::string::npos);
+  EXPECT_TRUE(std::filesystem::exists(FileBytes("pager.args"))) << FileBytes("pager.args");
+  EXPECT_TRUE(RowHas(10, "    BEFORE THE LOOK"));
+  EXPECT_TRUE(RowHas(1, " Okay "));
 }
 
 TEST_F(ReportOutput, PagerThatCannotStartIsTold) {

@@ -1,8 +1,10 @@
 // The line-by-line reader of the source and the writer of the new files.
 #include "split/split_file.h"
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <csignal>
 #include <vector>
 
 #include "split_test_support.h"
@@ -121,10 +123,7 @@ void FillSplit() {
 
 TEST_F(SplitFileTest, WritesEachFileWholeWithItsOwnCountAndTheSourceFieldLines) {
   FillSplit();
-  for (int n = 1; n <= 2; ++n) {
-    ASSERT_TRUE(WriteNewFileHeader(n));
-    ASSERT_TRUE(WriteNewFileRecords(n));
-  }
+  for (int n = 1; n <= 2; ++n) ASSERT_TRUE(WriteNewFile(n));
   // A double quote inside a cell would end it early for the record manager's reader.
   EXPECT_EQ(Bytes("ONE.DAR"), Lines({"1", "2", "\"NAME\"", "\"SUM$!!F1*2\"", "\"say 'hi'\"", "\"2\""}));
   EXPECT_EQ(Bytes("TWO.DAR"),
@@ -134,15 +133,31 @@ TEST_F(SplitFileTest, WritesEachFileWholeWithItsOwnCountAndTheSourceFieldLines) 
 
 TEST_F(SplitFileTest, AFileThatCannotBePutInPlaceLeavesWhatWasThereAndNoTemporary) {
   FillSplit();
-  std::filesystem::create_directory("TWO.DAR");  // a rename over a directory fails
   Write("ONE.DAR", "old");
-  machine->Type("\r");  // the file trap's message waits for Enter
-  ASSERT_TRUE(WriteNewFileHeader(2));
-  EXPECT_FALSE(WriteNewFileRecords(2));
-  EXPECT_NE(Screen().find("IN STDIO MODULE"), std::string::npos);
+  {
+    // A file size limit makes the write fail as a full disk would.
+    rlimit old {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    auto oldAction = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    machine->Type("\r");  // the file trap's message waits for Enter
+    EXPECT_FALSE(WriteNewFile(1));
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldAction);
+  }
+  EXPECT_NE(Screen().find("ERROR # 61 IN STDIO MODULE"), std::string::npos);
+  EXPECT_FALSE(machine->pendingInput());
+  // A directory under the name is refused without a word from the trap, and
+  // is no file to write: nothing is put in its place.
+  std::filesystem::create_directory("TWO.DAR");
+  EXPECT_FALSE(WriteNewFile(2));
+  EXPECT_EQ(FileFailureText("TWO.DAR", " could not be written"), "TWO.DAR is not a regular file");
   EXPECT_TRUE(std::filesystem::is_directory("TWO.DAR"));
+  EXPECT_TRUE(std::filesystem::is_empty("TWO.DAR"));
   newFileName[1] = "NODIR/ONE";  // cannot be created at all
-  EXPECT_FALSE(WriteNewFileHeader(1));
+  EXPECT_FALSE(WriteNewFile(1));
   EXPECT_EQ(Listing(), "ONE.DAR TWO.DAR ");
   EXPECT_EQ(Bytes("ONE.DAR"), "old");
 }

@@ -248,17 +248,17 @@ TEST_F(SplitRunTest, AFileThatCannotBeWrittenIsToldAndLosesNothing) {
   } cases[] = {
       // The file under the source's name is written last, so the source stays
       // when the other one fails.
-      {"src\rrest\r", "REST.DAR could not be written: no file was changed.", "REST.DAR SRC.DAR "},
+      {"src\rrest\r", "REST.DAR is not a regular file: no file was changed.", "REST.DAR SRC.DAR "},
       {"big\rrest\r",
-       "REST.DAR could not be written and is left as it was.\nBIG.DAR was saved.",
+       "REST.DAR is not a regular file and is left as it was.\nBIG.DAR was saved.",
        "BIG.DAR REST.DAR SRC.DAR "},
   };
   for (const auto& c : cases) {
     std::filesystem::remove("BIG.DAR");
-    std::filesystem::create_directory("REST.DAR");  // the new file cannot replace it
-    // Enter for the file trap's message; the told failure waits for the next.
-    ASSERT_FALSE(Run("src\r2\r4\r4\rY" + c.names + "\r")) << c.told;
-    EXPECT_TRUE(Shows("IN STDIO MODULE")) << c.told;
+    std::filesystem::create_directory("REST.DAR");  // no file to write: it is refused
+    // The told failure waits for Enter; the file trap says nothing of it.
+    ASSERT_FALSE(Run("src\r2\r4\r4\rY" + c.names)) << c.told;
+    EXPECT_FALSE(Shows("IN STDIO MODULE")) << c.told;
     EXPECT_NE(Screen().find(c.told), std::string::npos) << Screen();
     EXPECT_EQ(Bytes("SRC.DAR"), kSource) << c.told;
     EXPECT_EQ(Listing(), c.listing);  // no temporary file left behind either
@@ -273,7 +273,7 @@ TEST_F(SplitRunTest, AnUnexpectedFailureIsToldAndAHalfWrittenFileReplacesNothing
     recordData[0][1] = "NAME";
     fieldCount = 1;
     newFileName[1] = "OLD";
-    WriteNewFileHeader(1);
+    NewFileText(1);
     throw std::out_of_range("recordData");
   };
   EXPECT_FALSE(RunsToItsEnd([&] { RunGuarded(failingWrite, SplitErrorScreen); }));
