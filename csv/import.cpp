@@ -30,10 +30,6 @@ std::string Counted(int n, const char* thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
-// A cell of this kind is counted when it is not a number: darv shows it as it
-// is and its reports skip it. A Time cell is a time, not a number.
-bool IsCountedByValue(int kind) { return kind == kInteger || kind == kCurrency || kind == kReal; }
-
 class Import {
  public:
   Import(std::string file, const CsvOptions& options, std::ostream& messages)
@@ -94,6 +90,7 @@ class Import {
             cell = std::move(value);
           }
         } else if (IsCountedByValue(FieldKind(recordData[0][f])) && ParseNumber(cell) == kNoNumber) {
+          // Counted, not refused: darv shows such a cell as it is and its reports skip it.
           ++notes_.notNumbers[f];
         }
       }
