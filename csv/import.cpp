@@ -2,6 +2,7 @@
 // recalculated as darv calculates a record being entered, and written as a
 // database file through the safe write.
 #include <array>
+#include <cerrno>
 #include <string_view>
 
 #include "console/console.h"
@@ -157,8 +158,15 @@ int ImportCsv(const std::string& inName, const std::string& databaseName, const 
     return Refuse(messages, shown, unterminated.row, unterminated.column, "a quoted cell is never closed");
   import.Recalculate();
 
-  if (WriteWholeFile(target, DatabaseFileText(nullptr)) == 0)
-    return Refuse(messages, target, "could not be written; nothing changed");
+  // Without --force the name is claimed without replacing anything: a file
+  // made under it (in any case) while the CSV was read stays as it is.
+  std::string file = DatabaseFileText(nullptr);
+  errno = 0;
+  bool written = options.force ? WriteWholeFile(target, file) != 0
+                               : !WriteWholeFileUnderFreeName({target}, file, "").empty();
+  if (!written && !options.force && !FindFileName(target).empty())
+    return Refuse(messages, target, "was made by another program while the CSV was read; it is not replaced");
+  if (!written) return RefuseWrite(messages, target);
   import.TellNotes();
   messages << "darvcsv: " << target << ": " << Counted(recordCount, "record") << " of "
            << Counted(fieldCount, "field") << " written\n";
