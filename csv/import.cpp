@@ -31,10 +31,6 @@ std::string Counted(int n, const char* thing) {
   return std::to_string(n) + " " + thing + (n == 1 ? "" : "s");
 }
 
-// A cell of this kind is counted when it is not a number: darv shows it as it
-// is and its reports skip it. A Time cell is a time, not a number.
-bool IsCountedByValue(int kind) { return kind == kInteger || kind == kCurrency || kind == kReal; }
-
 class Import {
  public:
   Import(std::string file, const CsvOptions& options, std::ostream& messages)
@@ -82,8 +78,9 @@ class Import {
   }
 
   // Each formula field of each record, in rising field order, as darv
-  // calculates a record being entered; a plain numeric cell that is not a
-  // number is kept and counted.
+  // calculates a record being entered; a plain cell of a field counted by
+  // value (not a Time field) that is not a number is kept and counted, as
+  // darv shows it as it is and its reports skip it.
   void Recalculate() {
     for (int r = 1; r <= recordCount; ++r) {
       for (int f = 1; f <= fieldCount; ++f) {
