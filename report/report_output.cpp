@@ -54,12 +54,12 @@ bool CloseDestination() {
 
 // The pager gets the name the file has on disk (an old fastlook.$$$ was
 // written over under its own spelling); afterwards the screen is as it was.
-void ShowQuickLook() {
+void ShowQuickLook(bool moreToCome) {
   std::string written = FindFileName(kQuickLookFileName);
   int status = RunProgram(PagerCommand(written.empty() ? kQuickLookFileName : written));
   RestoreScreen(screenBeforeLook);
   if (status < 0) ShowError("The pager could not be started");
-  ShowMenu(kOkayMenu);
+  if (!moreToCome) ShowMenu(kOkayMenu);
 }
 
 }  // namespace
@@ -92,14 +92,14 @@ bool OpenReportOutput() {
   return true;
 }
 
-bool CloseReportOutput() {
+bool CloseReportOutput(bool moreToCome) {
   if (PrintParameter(param::kForm) == 1 && Where() != 1) WriteReportLine(std::string(1, kEscape) + "&l0O");
   int pitch = PrintParameter(param::kPitch);
   if (pitch == 10 || pitch == 12 || pitch == 16) WriteReportText(std::string(1, kEscape) + "(s0p10H");
   if (Where() == 1)
     for (int k = 0; k < 24; ++k) WriteReportLine();
   bool delivered = CloseDestination();
-  if (Where() == 1 && delivered) ShowQuickLook();
+  if (Where() == 1 && delivered) ShowQuickLook(moreToCome);
   return delivered;
 }
 

@@ -3,7 +3,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ make libgtest-dev libgmock-dev libbenchmark-dev tmux clang libclang-rt-dev locales
   libncurses-dev  # only for bench/presenter_bytes_bench, the bytes beside ncurses
-  dpkg-dev lintian groff-base)  # make package (dpkg-shlibdeps), its check, and the manual pages test
+  dpkg-dev lintian groff-base  # make package (dpkg-shlibdeps), its check, and the manual pages test
+  python3)  # the test that reads darvcsv's CSV with Python's csv module
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
