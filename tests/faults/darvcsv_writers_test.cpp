@@ -1,0 +1,54 @@
+// darvcsv's two writers, the CSV file out and the database file in, with each
+// of their calls made to fail in turn by the preload library: the old file
+// stays byte for byte, the refusal is told and no temporary file is left.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "csv/darvcsv.h"
+#include "faults/fault_plan.h"
+#include "screen_test_support.h"
+
+namespace {
+
+const std::string kDatabase = "1\r\n2\r\n\"ITEM\"\r\n\"QTY#\"\r\n\"Bolt\"\r\n\"10\"\r\n";
+const std::string kCsv = "ITEM,QTY#\r\nBolt,10\r\n";
+
+std::ostringstream messages;
+int status = 0;
+
+void Fresh(const faults::Files& files) {
+  EnterScratchDirectory();
+  for (const auto& [name, bytes] : files) WriteFileBytes(name, bytes);
+  messages.str("");
+}
+
+bool Refused(const std::string& file) {
+  return status == 1 && messages.str().find(file + ": could not be written; nothing changed") != std::string::npos;
+}
+
+TEST(DarvcsvWriters, EveryFailureKeepsTheOldFileAndIsTold) {
+  const faults::Writer writers[] = {
+      {.name = "darvcsv export",
+       .files = {"OUT.CSV"},
+       .prepare = [] { Fresh({{"STOCK.DAR", kDatabase}, {"OUT.CSV", "an earlier export\r\n"}}); },
+       .run =
+           [] {
+             status = ExportCsv("STOCK", "OUT.CSV", {}, messages);
+             return status == 0 && faults::Snapshot({"OUT.CSV"})["OUT.CSV"] == kCsv;
+           },
+       .told = [] { return Refused("OUT.CSV"); }},
+      {.name = "darvcsv import",
+       .files = {"STOCK.DAR"},
+       .prepare = [] { Fresh({{"IN.CSV", kCsv}, {"STOCK.DAR", "an earlier database\r\n"}}); },
+       .run =
+           [] {
+             status = ImportCsv("IN.CSV", "STOCK", {.force = true}, messages);
+             return status == 0 && faults::Snapshot({"STOCK.DAR"})["STOCK.DAR"] == kDatabase;
+           },
+       .told = [] { return Refused("STOCK.DAR"); }},
+  };
+  for (const faults::Writer& writer : writers) EXPECT_EQ(faults::CheckEveryFailure(writer).failed, 0) << writer.name;
+}
+
+}  // namespace
