@@ -23,8 +23,11 @@ void Fresh(const faults::Files& files) {
   messages.str("");
 }
 
+// "darvcsv: FILE: could not be written (the reason); nothing changed".
 bool Refused(const std::string& file) {
-  return status == 1 && messages.str().find(file + ": could not be written; nothing changed") != std::string::npos;
+  const std::string told = messages.str();
+  return status == 1 && told.starts_with("darvcsv: " + file + ": could not be written (") &&
+         told.ends_with("); nothing changed\n");
 }
 
 TEST(DarvcsvWriters, EveryFailureKeepsTheOldFileAndIsTold) {
@@ -47,6 +50,17 @@ TEST(DarvcsvWriters, EveryFailureKeepsTheOldFileAndIsTold) {
              return status == 0 && faults::Snapshot({"STOCK.DAR"})["STOCK.DAR"] == kDatabase;
            },
        .told = [] { return Refused("STOCK.DAR"); }},
+      // Without --force only a new file is written, its name claimed by a link.
+      {.name = "darvcsv import of a new database",
+       .files = {"STOCK.DAR"},
+       .prepare = [] { Fresh({{"IN.CSV", kCsv}}); },
+       .run =
+           [] {
+             status = ImportCsv("IN.CSV", "STOCK", {}, messages);
+             return status == 0 && faults::Snapshot({"STOCK.DAR"})["STOCK.DAR"] == kDatabase;
+           },
+       .told = [] { return Refused("STOCK.DAR"); },
+       .alsoWithNoOldFiles = false},
   };
   for (const faults::Writer& writer : writers) EXPECT_EQ(faults::CheckEveryFailure(writer).failed, 0) << writer.name;
 }
