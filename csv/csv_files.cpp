@@ -71,5 +71,13 @@ int Refuse(std::ostream& messages, const std::string& file, int row, int column,
   return Refuse(messages, file + ", row " + std::to_string(row) + ", column " + std::to_string(column), text);
 }
 
+int RefuseWrite(std::ostream& messages, const std::string& file) {
+  // The write keeps the errno of its first failure; a name it refused at
+  // sight sets none (the caller clears errno before the write).
+  std::string reason = errno != 0 ? std::string(" (") + std::strerror(errno) + ")" : "";
+  std::string text = FileFailureText("", "could not be written" + reason + "; nothing changed");
+  return Refuse(messages, file, text.starts_with(' ') ? text.substr(1) : text);
+}
+
 QuietFileErrors::QuietFileErrors() : was_(fileErrorsQuiet) { fileErrorsQuiet = true; }
 QuietFileErrors::~QuietFileErrors() { fileErrorsQuiet = was_; }

@@ -19,6 +19,9 @@ std::string ShownName(const std::string& name, bool input);
 int Refuse(std::ostream& messages, const std::string& file, const std::string& text);
 // The same with the row and column of a CSV file: "IN.csv, row 3, column 2: ...".
 int Refuse(std::ostream& messages, const std::string& file, int row, int column, const std::string& text);
+// A file the safe write could not put in place, told with the reason (the
+// old file, if any, is as it was); returns 1. Called right after the write.
+int RefuseWrite(std::ostream& messages, const std::string& file);
 
 // While it lives, a failed file routine of the console library only clears
 // ioOk: darvcsv shows no screen and waits for no key.

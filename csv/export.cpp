@@ -1,4 +1,5 @@
 // darvcsv export: the database file read as darv reads it, written as CSV.
+#include <cerrno>
 #include <string_view>
 #include <vector>
 
@@ -69,6 +70,7 @@ int ExportCsv(const std::string& databaseName, const std::string& outName, const
   }
   if (SameFile(outName, found))
     return Refuse(messages, outName, "is the database file itself; it is not replaced");
-  if (WriteWholeFile(outName, csv) == 0) return Refuse(messages, outName, "could not be written; nothing changed");
+  errno = 0;
+  if (WriteWholeFile(outName, csv) == 0) return RefuseWrite(messages, outName);
   return 0;
 }

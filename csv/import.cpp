@@ -2,6 +2,7 @@
 // recalculated as darv calculates a record being entered, and written as a
 // database file through the safe write.
 #include <array>
+#include <cerrno>
 #include <string_view>
 
 #include "console/console.h"
@@ -77,8 +78,9 @@ class Import {
   }
 
   // Each formula field of each record, in rising field order, as darv
-  // calculates a record being entered; a plain numeric cell that is not a
-  // number is kept and counted.
+  // calculates a record being entered; a plain cell of a field counted by
+  // value (not a Time field) that is not a number is kept and counted, as
+  // darv shows it as it is and its reports skip it.
   void Recalculate() {
     for (int r = 1; r <= recordCount; ++r) {
       for (int f = 1; f <= fieldCount; ++f) {
@@ -154,8 +156,15 @@ int ImportCsv(const std::string& inName, const std::string& databaseName, const 
     return Refuse(messages, shown, unterminated.row, unterminated.column, "a quoted cell is never closed");
   import.Recalculate();
 
-  if (WriteWholeFile(target, DatabaseFileText(nullptr)) == 0)
-    return Refuse(messages, target, "could not be written; nothing changed");
+  // Without --force the name is claimed without replacing anything: a file
+  // made under it (in any case) while the CSV was read stays as it is.
+  std::string file = DatabaseFileText(nullptr);
+  errno = 0;
+  bool written = options.force ? WriteWholeFile(target, file) != 0
+                               : !WriteWholeFileUnderFreeName({target}, file, "").empty();
+  if (!written && !options.force && !FindFileName(target).empty())
+    return Refuse(messages, target, "was made by another program while the CSV was read; it is not replaced");
+  if (!written) return RefuseWrite(messages, target);
   import.TellNotes();
   messages << "darvcsv: " << target << ": " << Counted(recordCount, "record") << " of "
            << Counted(fieldCount, "field") << " written\n";

@@ -2,7 +2,8 @@
 # The built darvcsv as a user runs it: the demo to standard output, read by
 # Python's csv module as the cells of the database file; standard input back
 # to the same file; a CSV written by Python's csv writer imported and loaded;
-# the exit statuses of a refusal and a usage error.
+# a database made under the name during an import left alone; the exit
+# statuses of a refusal and a usage error.
 # Usage: darvcsv_cli_test.sh BUILD_DIR SOURCE_DIR VERSION
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
@@ -49,6 +50,23 @@ grep -qaF "$(cat expected_record)" SHEET.DAR || fail "SHEET.DAR does not hold th
 status=0
 "$darvcsv" import sheet.csv SHEET 2>messages.txt || status=$?
 [ $status -eq 1 ] || fail "an existing database replaced without --force (status $status)"
+# A database made under the name while the CSV is read is not replaced: the
+# import has looked for the name once it opens the FIFO, and is fed only after
+# RACE.DAR exists.
+mkfifo in.fifo
+"$darvcsv" import in.fifo RACE 2>messages.txt &
+importer=$!
+exec 3>in.fifo
+printf 'theirs' >race.dar
+printf 'A\r\n1\r\n' >&3
+exec 3>&-
+status=0
+wait $importer || status=$?
+[ $status -eq 1 ] || fail "a database made during the import: status $status"
+[ "$(cat race.dar)" = theirs ] && [ ! -e RACE.DAR ] || fail "a database made during the import was replaced"
+grep -qF "darvcsv: RACE.DAR: was made by another program while the CSV was read" messages.txt ||
+  fail "no word of the database made during the import: $(cat messages.txt)"
+
 status=0
 "$darvcsv" import sheet.csv 2>/dev/null || status=$?
 [ $status -eq 2 ] || fail "a usage error gives status $status"

@@ -189,14 +189,23 @@ TEST_F(DarvcsvTest, Cp437TakesAndWritesTheBytesAsTheyAre) {
 }
 
 TEST_F(DarvcsvTest, AnExistingDatabaseIsReplacedOnlyWithForceAndOnlyByAGoodImport) {
-  WriteFileBytes("OUT.DAR", "old");
+  WriteFileBytes("out.dar", "old");  // found without regard to case
   EXPECT_EQ(Import("A\r\n1\r\n"), 1);
   EXPECT_EQ(messages, "darvcsv: OUT.DAR: exists; --force replaces it\n");
-  EXPECT_EQ(FileBytes("OUT.DAR"), "old");
+  EXPECT_EQ(FileBytes("out.dar"), "old");
+  std::filesystem::rename("out.dar", "OUT.DAR");
   EXPECT_EQ(Import("A\r\n1,2\r\n", {.force = true}), 1);
   EXPECT_EQ(FileBytes("OUT.DAR"), "old");
   EXPECT_EQ(Import("A\r\n1\r\n", {.force = true}), 0);
   EXPECT_EQ(FileBytes("OUT.DAR"), "1\r\n1\r\n\"A\"\r\n\"1\"\r\n");
+
+  // A database the write cannot put in place is told with the reason.
+  WriteFileBytes("IN.csv", "A\r\n1\r\n");
+  EXPECT_EQ(Command(ImportCsv("IN.csv", "NO/WHERE", {}, stream)), 1);
+  EXPECT_EQ(messages, "darvcsv: NO/WHERE.DAR: could not be written (No such file or directory); nothing changed\n");
+  std::filesystem::create_directory("WHERE.DAR");
+  EXPECT_EQ(Command(ImportCsv("IN.csv", "WHERE", {.force = true}, stream)), 1);
+  EXPECT_EQ(messages, "darvcsv: WHERE.DAR: is not a regular file\n");
 }
 
 TEST_F(DarvcsvTest, ExportRefusesWhatItCannotShow) {
@@ -214,6 +223,7 @@ TEST_F(DarvcsvTest, ExportRefusesWhatItCannotShow) {
       {"EMPTY", "OUT.csv", "darvcsv: EMPTY.DAR: has no fields, so no CSV row can show it\n"},
       {"NUL", "OUT.csv", "darvcsv: NUL.DAR, record 1, field 2: a NUL byte, which has no character (--cp437 writes the bytes as they are)\n"},
       {"GOOD", "good.dar", "darvcsv: good.dar: is the database file itself; it is not replaced\n"},
+      {"GOOD", "NO/OUT.csv", "darvcsv: NO/OUT.csv: could not be written (No such file or directory); nothing changed\n"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Export(c.name, c.out), 1) << c.name;

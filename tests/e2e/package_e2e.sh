@@ -22,13 +22,15 @@ e2e_check "lintian finds no error and no warning${lintian_says:+: $lintian_says}
 root=$E2E_DIR/root
 dpkg-deb -x "$deb" "$root"
 doc=$root/usr/share/doc/darv
-for file in usr/bin/darv usr/bin/darvrun usr/bin/darvsplt usr/share/man/man1/darv.1.gz usr/share/man/man1/darvrun.1.gz \
-  usr/share/man/man1/darvsplt.1.gz usr/share/man/man5/darv.5.gz usr/share/doc/darv/copyright \
+for file in usr/bin/darv usr/bin/darvrun usr/bin/darvsplt usr/bin/darvcsv usr/share/man/man1/darv.1.gz \
+  usr/share/man/man1/darvrun.1.gz usr/share/man/man1/darvsplt.1.gz usr/share/man/man1/darvcsv.1.gz usr/share/man/man5/darv.5.gz usr/share/doc/darv/copyright \
   usr/share/doc/darv/changelog.gz usr/share/doc/darv/README.md usr/share/doc/darv/examples/STOCK.DAR; do
   e2e_check "installed: /$file" test -s "$root/$file"
 done
 e2e_check "the copyright file holds the MIT licence" grep -q "Permission is hereby granted, free of charge" "$doc/copyright"
 e2e_check "the installed page of darv reads as a manual page" grep -q "darv \[folder\]" <(man -l "$root/usr/share/man/man1/darv.1.gz" 2>/dev/null)
+e2e_check "the installed darvcsv writes the sample as CSV" \
+  grep -q '^ITEM,' <("$root/usr/bin/darvcsv" export "$doc/examples/STOCK.DAR")
 
 # The sample in a folder of the user's; nothing of the build or of the package
 # on PATH, and the folder named on the command line, not entered first.

@@ -69,6 +69,11 @@ TEST_F(SplitFileTest, RefusesSourcesThatDoNotFitOrDoNotHoldWhatTheyAnnounce) {
       {Lines({"1", "2", "\"A\""}), SourceRead::kShort},  // a field line missing
       {Lines({"3", "1", "\"A\"", "\"x\"", "\"y\""}), SourceRead::kShort},  // 2 of 3 records
       {Lines({"1", "2", "\"A\"", "\"B\"", "\"x\"", "\x1a\"y\""}), SourceRead::kShort},
+      // A byte 26 ends the file: inside the last cell it leaves the quote open.
+      {Lines({"1", "1", "\"A\"", "\"\x1a\""}), SourceRead::kUnclosedQuote},
+      {Lines({"1", "1", "\"A\"", "\"ab\x1a" "cd\""}), SourceRead::kUnclosedQuote},
+      {Lines({"1", "1", "\"A\"", "\"ab"}), SourceRead::kUnclosedQuote},
+      {Lines({"1", "1", "\"A\"", "\"x\"\x1a"}), SourceRead::kRead},
   };
   for (const auto& c : cases) {
     ResetSplitState();
