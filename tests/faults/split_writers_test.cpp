@@ -22,9 +22,9 @@ class SplitWriters : public SplitTest {
     TearDown();
     SetUp();
     machine = watching = &faults::InstallWatchingMachine();
-    Write("SRC.DAR", kSource);
-    Write("BIG.DAR", "old big\r\n");
-    Write("SMALL.DAR", "old small\r\n");
+    WriteFileBytes("SRC.DAR", kSource);
+    WriteFileBytes("BIG.DAR", "old big\r\n");
+    WriteFileBytes("SMALL.DAR", "old small\r\n");
   }
   // The matching records to BIG (written first), the others to SMALL; Enter
   // for every wait after a failure.
