@@ -4,7 +4,8 @@
 #   start to the first screen and quit;
 #   start, File Load of a 500 x 18 database of about 118 kB, File Save, quit
 #   (the saved file must be the loaded one byte for byte);
-#   the same Load in a directory of 5,000 other files, against one of 5.
+#   the same Load in a directory of 5,000 other files, against one of 5;
+#   darvcsv export and import of the same 500 x 18 database.
 # Usage: bench/callgrind_runs.sh [BUILD_DIR]
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
@@ -86,3 +87,21 @@ large=$(lookup "$work/many" "$work/large.out")
 report "Load beside 4 other files" "$small" "-"
 report "Load beside 4,999 other files" "$large" "-"
 awk -v s="$small" -v l="$large" 'BEGIN { printf "%-44s %12.2f times                goal at most 1.50\n", "5,000 files against 5", l / s }'
+
+# darvcsv needs no terminal: the same 500 x 18 database out to CSV and back,
+# which must give the database byte for byte.
+csv_run() {
+  local out=$1
+  shift
+  valgrind --tool=callgrind --callgrind-out-file="$out" "$@" >/dev/null 2>&1
+  awk '/^summary:/ { print $2 }' "$out"
+}
+if [ -x "$build/darvcsv" ]; then
+  mkdir "$work/csv"
+  make_database "$work/csv/BIG.DAR"
+  cd "$work/csv"
+  report "darvcsv export of 500 x 18" "$(csv_run "$work/export.out" "$build/darvcsv" export BIG BIG.csv)" "5,000,000"
+  report "darvcsv import of 500 x 18" "$(csv_run "$work/import.out" "$build/darvcsv" import BIG.csv COPY)" "5,000,000"
+  cmp -s BIG.DAR COPY.DAR && echo "imported file identical to the exported one" || echo "IMPORTED FILE DIFFERS"
+  cd - >/dev/null
+fi

@@ -19,7 +19,7 @@ using pc::VideoMemory;
 
 constexpr const char* kMainMenu = " File  Edit  View  Search  Re-Sort  Print  About  Quit ";
 
-void Write(VideoMemory& grid, int row, int column, const std::string& text, uint8_t attribute) {
+void WriteTextAt(VideoMemory& grid, int row, int column, const std::string& text, uint8_t attribute) {
   for (unsigned char c : text)
     if (column < pc::kColumns) grid.cells[row][column++] = Cell{c, attribute};
 }
@@ -29,13 +29,13 @@ void Write(VideoMemory& grid, int row, int column, const std::string& text, uint
 VideoMemory MenuScreen(int highlighted, const std::string& help) {
   VideoMemory grid;
   for (int i = 0; i < 16; ++i) grid.palette[i] = pc::kStandardPalette[i];
-  Write(grid, 0, 0, "\xDA" + std::string(78, '\xC4') + "\xBF", 0x07);
-  Write(grid, 0, 2, kMainMenu, 0x07);
+  WriteTextAt(grid, 0, 0, "\xDA" + std::string(78, '\xC4') + "\xBF", 0x07);
+  WriteTextAt(grid, 0, 2, kMainMenu, 0x07);
   for (int c = 2 + highlighted * 6; c < 8 + highlighted * 6; ++c) grid.cells[0][c].attribute = 0x70;
-  Write(grid, 1, 0, "\xB3", 0x07);
-  Write(grid, 1, 9, "... " + help, 0x07);
-  Write(grid, 1, 79, "\xB3", 0x07);
-  Write(grid, 2, 0, "\xC0" + std::string(78, '\xC4') + "\xD9", 0x07);
+  WriteTextAt(grid, 1, 0, "\xB3", 0x07);
+  WriteTextAt(grid, 1, 9, "... " + help, 0x07);
+  WriteTextAt(grid, 1, 79, "\xB3", 0x07);
+  WriteTextAt(grid, 2, 0, "\xC0" + std::string(78, '\xC4') + "\xD9", 0x07);
   grid.cursorRow = 23;
   grid.cursorColumn = 79;
   return grid;

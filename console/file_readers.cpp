@@ -64,6 +64,7 @@ size_t ReadUpTo(int descriptor, char* into, size_t size, bool& failed) {
   if (const void* end = std::memchr(file.buffer.get() + kept, 26, got)) {
     file.length = static_cast<const char*>(end) - file.buffer.get();
     file.allRead = true;
+    file.endedAtByte26 = true;
   }
   return got > 0 && file.length > kept;
 }
@@ -154,7 +155,9 @@ OpenTextFile* StartRead(int number, bool skipBlanks, int& first) {
 
 // The rest of a quoted item, its opening quote read: it runs to its closing
 // quote (at most to the line end), and what follows the quote up to the comma
-// or line end is dropped.
+// or line end is dropped. A byte 26 inside the quotes ends the file before the
+// item is whole: the item is not read (the end of the file is returned), so no
+// caller takes a cut item for the whole one.
 std::string QuotedItem(OpenTextFile& file) {
   const char* begin = file.next();
   const char* end = file.end();
@@ -167,6 +170,10 @@ std::string QuotedItem(OpenTextFile& file) {
   }
   std::string item;
   int c = TakeUntil<kQuote | kLineEnd>(file, &item);
+  if (c == EOF && file.endedAtByte26) {
+    Trap(file_error::kPastEnd);
+    return kEndOfFile;
+  }
   if (c != EOF) ++file.position;
   if (c == '"') SkipToItemEnd(file);
   else if (c == '\r') SkipLineFeed(file);

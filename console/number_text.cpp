@@ -96,11 +96,11 @@ bool ReallyZero(std::string_view text) {
   return true;
 }
 
-// The common plain number, an optional sign, at most 15 digits and at most one
-// point, and then no exponent: its value, exact as the full reading gives it
-// (the digits make an integer a double holds exactly, and one division by an
-// exact power of ten rounds once), or false for any other text.
-bool PlainNumberValue(std::string_view text, double& value) {
+// The fast reading (PlainNumberValue). The digits make an integer a double
+// holds exactly, and one division by an exact power of ten rounds once, so the
+// value is the one the full reading gives. Inlined into ParseNumber, whose
+// common case it is.
+[[gnu::always_inline]] inline bool ReadPlainNumber(std::string_view text, double& value) {
   static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
   const char* p = text.data();
@@ -127,14 +127,18 @@ bool PlainNumberValue(std::string_view text, double& value) {
 
 }  // namespace
 
+bool PlainNumberValue(std::string_view text, double& value) { return ReadPlainNumber(text, value); }
+
+double LeadingNumberValue(std::string_view text) {
+  size_t length = LeadingNumberLength(text);
+  return length ? ValueOf(text.substr(0, length)) : 0.0;
+}
+
 float ParseNumber(std::string_view text) {
   text = TrimBlanks(text);
   if (text.empty()) return 0.0f;
   double value = 0.0;
-  if (!PlainNumberValue(text, value)) {
-    size_t length = LeadingNumberLength(text);
-    value = length ? ValueOf(text.substr(0, length)) : 0.0;
-  }
+  if (!ReadPlainNumber(text, value)) value = LeadingNumberValue(text);
   if (value == 0.0) return ReallyZero(text) ? 0.0f : kNoNumber;
   float single = static_cast<float>(value);
   if (!std::isfinite(single)) return kNoNumber;

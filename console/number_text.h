@@ -14,6 +14,14 @@ constexpr float kNoNumber = -31999.0f;
 // for a long text with a D exponent.
 float ParseNumber(std::string_view text);
 
+// The two readings behind ParseNumber, given the text without its blanks and
+// never empty. The fast one takes the common plain number (an optional sign, at
+// most 15 digits and at most one point, no exponent after them) and declines
+// any other text; where it takes one, its value is the full reading's, bit for
+// bit. The full one reads the leading number of any text, 0 when there is none.
+bool PlainNumberValue(std::string_view text, double& value);
+double LeadingNumberValue(std::string_view text);
+
 bool InRange(float lowest, float value, float highest);
 
 // Up to 7 significant digits, no leading blank, no trailing zeros, no 0 before the

@@ -22,6 +22,7 @@ struct OpenTextFile {
   size_t position = 0;
   size_t blockSize = 0;
   bool allRead = false;  // a byte 26, the physical end or a read failure was met
+  bool endedAtByte26 = false;  // the end met was a byte 26
   const char* next() const { return buffer.get() + position; }
   const char* end() const { return buffer.get() + length; }
 };

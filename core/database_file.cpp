@@ -1,32 +1,20 @@
-// The .DAR database file. Lines end in CR LF; line 1 is the record count,
-// line 2 the field count, then one quoted line per field (the name, and "!!"
-// with the formula when it has one), then the cells record by record, each in
-// quotes, in the order the user sees the records (recordOrder).
+// The .DAR database file in the record manager: Save, the recovery file, Load
+// and Merge, which put a wholly read file (core/database_text.h) in place, the
+// size bound of what Save would write, and the file as it was last seen.
 #include "core/database_file.h"
 
 #include <algorithm>
-#include <array>
-#include <cmath>
-#include <new>
 #include <string_view>
-#include <vector>
 
 #include "console/console.h"
+#include "core/database_text.h"
 #include "core/state.h"
 #include "formula/formula.h"
 #include "menu/menu.h"
 
 namespace {
 
-constexpr int kDatabaseFile = 1;
-constexpr std::string_view kEndOfFile = "\x1a";  // as the readers return it
-constexpr char kFormatError[] = "File format error in .DAR file";
-constexpr char kTooManyRecords[] = "Too many records for DARV tables";
-constexpr char kNoMemory[] = "Not enough memory to read this file";
 constexpr char kTooMuchData[] = "Too much data for one .DAR file (8 MiB at most)";
-
-// What a line adds to the text it holds: its two quotes and CR LF.
-constexpr size_t kQuotedLineExtra = 4;
 
 // The database file last seen: see SeeDatabaseFile.
 std::string seenFileName;
@@ -40,101 +28,10 @@ void Remember(const std::string& fileName, const FileIdentity& identity) {
 // The progress number on the message line while records are read or written.
 void ShowProgress(int number) { PrintCount(2, 15, number); }
 
-// A text in quotes behind the output. A double quote cannot be stored inside the quotes
-// (the reader would end the item there and every later cell would shift), so
-// any that came in from an outside file is written as an apostrophe.
-void AppendQuoted(std::string& out, const std::string& text) {
-  out += '"';
-  size_t from = out.size();
-  out += text;
-  for (size_t at = out.find('"', from); at != std::string::npos; at = out.find('"', at + 1)) out[at] = '\'';
-  out += '"';
-}
-
-// A field line as it is stored, within its quotes. A name holding "!!" (only
-// an outside file can bring one) is followed by "!!" even without a formula,
-// so it reads back as it was.
-std::string StoredFieldLine(const std::string& name, const std::string& formula) {
-  if (formula.empty() && name.find("!!") == std::string::npos) return name;
-  return name + "!!" + formula;
-}
-
-// A count line: a whole number of 0 or more, else -1 (an empty line too).
-int CountValue(const std::string& item) {
-  if (item.empty()) return -1;
-  float value = ParseNumber(item);
-  if (value == kNoNumber || value < 0 || value != std::floor(value)) return -1;
-  if (value > 1e6f) return 1000000;  // far beyond every limit; keeps the int in range
-  return static_cast<int>(value);
-}
-
-// A cell read straight into its place among the staged cells, with no copy on
-// the way.
-struct StagedCell {
-  explicit StagedCell(int fileNumber) : text(ReadItem(fileNumber)) {}
-  std::string text;
-};
-
-// A whole file as read, before anything in memory is touched.
-struct StagedFile {
-  int records = 0;
-  int fields = 0;
-  std::array<std::string, kMaxFields + 1> names;
-  std::array<std::string, kMaxFields + 1> formulas;
-  // The cells record by record: field f of record i + 1 is cells[i * fields + f - 1].
-  std::vector<StagedCell> cells;
-};
-
-// Reads the file item by item through the four states: record count, field
-// count, field lines, cells. False (with the message shown) when the file is
-// refused; the program state is not touched either way.
-bool ReadStaged(StagedFile& file) {
-  std::string item = ReadItem(kDatabaseFile);
-  if (item == kEndOfFile || (file.records = CountValue(item)) < 0) {
-    ShowError(kFormatError);
-    return false;
-  }
-  item = ReadItem(kDatabaseFile);
-  if (item == kEndOfFile || (file.fields = CountValue(item)) < 0 || file.fields > kMaxFields) {
-    ShowError(kFormatError);
-    return false;
-  }
-  if (file.records > kMaxRecords - mergeBase) {
-    ShowError(kTooManyRecords);
-    return false;
-  }
-  for (int f = 1; f <= file.fields; ++f) {
-    item = ReadItem(kDatabaseFile);
-    if (item == kEndOfFile) {
-      ShowError(kFormatError);
-      return false;
-    }
-    // Split at the last "!!": a Real field's name ends in "!", so RATE! with
-    // the formula F1*2 is stored as RATE!!!F1*2. Names cannot hold "!!".
-    size_t split = item.rfind("!!");
-    if (split != std::string::npos) {
-      file.formulas[f] = item.substr(split + 2);
-      item.resize(split);
-    }
-    file.names[f] = item;
-  }
-  file.cells.reserve(static_cast<size_t>(file.records) * file.fields);
-  for (int r = 0; r < file.records; ++r) {
-    ShowProgress(mergeBase + r + 1);
-    for (int f = 1; f <= file.fields; ++f) {
-      if (file.cells.emplace_back(kDatabaseFile).text == kEndOfFile) {
-        ShowError(kFormatError);
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
 // Puts a wholly read file in place behind mergeBase records. Every cell the
 // file does not fill and that is not a kept record's cell ends empty, so no
 // stale text of an earlier file can show.
-void CommitStaged(StagedFile& file) {
+void CommitStaged(DatabaseImage& file) {
   const int lastRow = mergeBase + file.records;
   const int keptFields = std::min(fieldCount, file.fields);
   for (int row = 0; row <= kMaxRecords; ++row) {
@@ -170,41 +67,22 @@ long long CountLinesSize(long long records, int fields) {
 // The size of the file Save would write once the staged file is in place
 // behind mergeBase records: the kept records keep the cells of the fields both
 // structures have, the others are empty.
-long long SavedSizeAfterCommit(const StagedFile& file) {
+long long SavedSizeAfterCommit(const DatabaseImage& file) {
   const long long records = mergeBase + file.records;
   long long size = CountLinesSize(records, file.fields);
   for (int f = 1; f <= file.fields; ++f)
-    size += static_cast<long long>(StoredFieldLine(file.names[f], file.formulas[f]).size() + kQuotedLineExtra);
+    size += static_cast<long long>(FieldLine(file.names[f], file.formulas[f]).size() + kQuotedLineExtra);
   const int keptFields = std::min(fieldCount, file.fields);
   for (int row = 1; row <= mergeBase; ++row)
     for (int f = 1; f <= keptFields; ++f) size += static_cast<long long>(recordData[row][f].size());
-  for (const StagedCell& cell : file.cells) size += static_cast<long long>(cell.text.size());
+  for (const ImageCell& cell : file.cells) size += static_cast<long long>(cell.text.size());
   return size + records * file.fields * static_cast<long long>(kQuotedLineExtra);
 }
 
 }  // namespace
 
-std::string DatabaseFileText(bool showProgress) {
-  std::string text;
-  size_t size = 16;
-  for (int r = 0; r <= recordCount; ++r)
-    for (int f = 1; f <= fieldCount; ++f) size += recordData[r][f].size() + kQuotedLineExtra;
-  text.reserve(size + 64 * kMaxFields);
-  auto quotedLine = [&text](const std::string& content) {
-    AppendQuoted(text, content);
-    text += "\r\n";
-  };
-  text += std::to_string(recordCount) + "\r\n" + std::to_string(fieldCount) + "\r\n";
-  for (int f = 1; f <= fieldCount; ++f) quotedLine(StoredFieldLine(recordData[0][f], fieldFormula[f]));
-  for (int r = 1; r <= recordCount; ++r) {
-    if (showProgress) ShowProgress(r);
-    for (int f = 1; f <= fieldCount; ++f) quotedLine(RecordCell(r, f));
-  }
-  return text;
-}
-
 bool SaveDatabase(const std::string& fileName) {
-  bool ok = WriteWholeFile(fileName, DatabaseFileText(true)) != 0;
+  bool ok = WriteWholeFile(fileName, DatabaseFileText(ShowProgress)) != 0;
   if (ok) SeeDatabaseFile(fileName);
   else ShowError(FileFailureText(fileName, " could not be written - NOT saved!"));
   return ok;
@@ -226,7 +104,7 @@ std::string WriteRecoveryFile() {
   std::vector<std::string> names = {base + ".SAV"};
   for (int n = 1; n <= 9; ++n) names.push_back(base + ".SV" + std::to_string(n));
   fileErrorsQuiet = true;  // nobody sees the screen on the way out
-  std::string name = WriteWholeFileUnderFreeName(names, DatabaseFileText(false), currentFileName);
+  std::string name = WriteWholeFileUnderFreeName(names, DatabaseFileText(nullptr), currentFileName);
   fileErrorsQuiet = false;
   return name;
 }
@@ -236,35 +114,25 @@ bool LoadDatabase(const std::string& fileName) {
   UpdateScreen();  // "Loading..." shows while the file is read
   // Taken before the reading: a file replaced meanwhile is asked about at Save.
   FileIdentity identity = IdentityOfFile(fileName);
-  if (identity.size > kLargestDatabaseFile) {
-    ShowError(kFormatError);
-    return false;
-  }
-  if (OpenFile(fileName, kDatabaseFile, "I") == 0) return false;
-  StagedFile file;
-  bool ok;
-  try {
-    FileGuard reading(kDatabaseFile);
-    ok = ReadStaged(file);
-    CloseFile(kDatabaseFile);
-  } catch (const std::bad_alloc&) {
-    // Nothing in memory was touched yet: the file is refused, the session goes on.
-    file = StagedFile();
-    ShowError(kNoMemory);
+  DatabaseImage file;
+  std::string error;
+  if (!ReadDatabaseImage(fileName, kMaxRecords - mergeBase, file, error, ShowProgress, mergeBase + 1)) {
+    // Nothing in memory was touched: the file is refused, the session goes on.
+    if (!error.empty()) ShowError(error);
     return false;
   }
   // A Merge (or a file of LF line ends, which Save writes with CR LF) must not
   // leave data that Save would write into a file Load refuses.
-  if (ok && !SizeFitsDatabaseFile(SavedSizeAfterCommit(file))) return false;
-  if (ok) CommitStaged(file);
-  if (ok && mergeBase == 0) Remember(fileName, identity);
-  return ok;
+  if (!SizeFitsDatabaseFile(SavedSizeAfterCommit(file))) return false;
+  CommitStaged(file);
+  if (mergeBase == 0) Remember(fileName, identity);
+  return true;
 }
 
 long long SavedSizeWithCopies(int i, int copies) {
   long long size = CountLinesSize(recordCount + copies, fieldCount);
   for (int f = 1; f <= fieldCount; ++f)
-    size += static_cast<long long>(StoredFieldLine(recordData[0][f], fieldFormula[f]).size() + kQuotedLineExtra);
+    size += static_cast<long long>(FieldLine(recordData[0][f], fieldFormula[f]).size() + kQuotedLineExtra);
   long long copied = 0;
   for (int f = 1; f <= fieldCount; ++f) copied += static_cast<long long>(RecordCell(i, f).size() + kQuotedLineExtra);
   for (int row = 1; row <= recordCount; ++row)

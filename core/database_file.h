@@ -7,10 +7,6 @@
 // (disk full, no permission) leaves any old file as it was and has been shown
 // on the error line.
 bool SaveDatabase(const std::string& fileName);
-// The whole database file as it is written: counts, field lines, the cells in
-// the order the user sees the records. With progress, the record number shows
-// on the message line.
-std::string DatabaseFileText(bool showProgress);
 // Unsaved changes, when there are any, written safely to a recovery file beside
 // the database: NAME.SAV, or when that exists the first free of NAME.SV1 to
 // NAME.SV9, claimed without replacing anything (two copies of the program

@@ -56,15 +56,16 @@ bool FieldsExist() {
 }
 
 bool CheckFieldName(const std::string& name) {
-  if (name.find("!!") == std::string::npos) return true;
-  ShowError("!! cannot be used in a FIELD name!");
+  std::string fault = FieldNameFault(name);
+  if (fault.empty()) return true;
+  ShowError(fault);
   return false;
 }
 
 std::string InputFieldName(int field) {
   while (true) {
     Locate(FieldRow(field), kFieldNameColumn);
-    std::string name = InputField("UPPERCASE", 30);
+    std::string name = InputField("UPPERCASE", kFieldNameLength);
     // The error line takes the message line for a moment; the prompt that
     // stood there comes back once the error is acknowledged.
     SavedRow messageLine = SaveRow(2);

@@ -15,8 +15,8 @@ void ShowFieldHeadings();
 // For the commands that work on a field: false, with the error shown, when the
 // open file has none (a field count of 0 loads, and a Merge can leave one).
 bool FieldsExist();
-// A name holding "!!" could not be told from its formula in the file: for one,
-// shows the error and returns false.
+// FieldNameFault on the error line: false, with the message shown, for a name
+// File Create does not take.
 bool CheckFieldName(const std::string& name);
 // Reads a field name at its field line until one passes CheckFieldName.
 std::string InputFieldName(int field);

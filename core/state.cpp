@@ -29,6 +29,17 @@ int FieldKind(const std::string& name) {
   }
 }
 
+std::string FieldNameFault(const std::string& name) {
+  if (name.size() > static_cast<size_t>(kFieldNameLength)) return "A FIELD name has at most 30 characters!";
+  for (char c : name) {
+    auto code = static_cast<unsigned char>(c);
+    if (code < 32 || c == '"') return "A FIELD name cannot hold a double quote or a control code!";
+    if (c >= 'a' && c <= 'z') return "A FIELD name is written in capitals!";
+  }
+  if (name.find("!!") != std::string::npos) return "!! cannot be used in a FIELD name!";
+  return "";
+}
+
 void FillStartUpTables() {
   static const char* const prompts[19] = {
       "",

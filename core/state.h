@@ -49,6 +49,15 @@ inline bool IsNumericKind(int kind) { return kind != kText; }
 // Re-Sort orders them as numbers. Time, though numeric, counts as text.
 inline bool IsCountedByValue(int kind) { return kind == kInteger || kind == kCurrency || kind == kReal; }
 
+// A field name is typed into 30 columns (File Create, Change Fieldname).
+constexpr int kFieldNameLength = 30;
+// Why a name cannot be a field name, or empty when it can: what File Create
+// takes (at most 30 characters as the editor types them under UPPERCASE: no
+// small letter a-z, no double quote, no control code) and no "!!", which could
+// not be told from a formula in the file. The empty name passes: it ends
+// field definition, and each caller decides what it means.
+std::string FieldNameFault(const std::string& name);
+
 // The cell of record number i (through recordOrder) and field f.
 inline std::string& RecordCell(int i, int f) { return recordData[recordOrder[i]][f]; }
 

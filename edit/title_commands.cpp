@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr int kFieldNameLength = 30;
-
 void ShowFieldNumberLabel(int field, bool reverse) {
   Locate(FieldRow(field), 1);
   if (reverse) PrintReverse(FieldNumberLabel(field));

@@ -62,8 +62,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Load(machine);
   for (int k = 1; k <= fieldCount; ++k) Require(printColumns[k] >= 0 && printColumns[k] <= fieldCount);
-  Require(printParams[param::kBreakField] >= 0 && printParams[param::kBreakField] <= fieldCount);
-  Require(printParams[param::kWhere] >= 0 && printParams[param::kWhere] <= 2);
+  // Every parameter the editor sets holds a value it could have given.
+  for (int k : {param::kFieldSpacing, param::kLineSpacing, param::kTotals, param::kPageBreak, param::kBreakField,
+                param::kCopies, param::kMargin, param::kStoreSubtotals, param::kPitch, param::kWhere, param::kForm}) {
+    const ParameterBounds bounds = BoundsOf(k);
+    Require(printParams[k] >= bounds.lowest && printParams[k] <= bounds.highest);
+  }
   const int pitch = printParams[param::kPitch];
   Require(pitch == 0 || pitch == 10 || pitch == 12 || pitch == 16);
   for (int t = 1; t <= kTitleCount; ++t) {

@@ -46,6 +46,22 @@ std::string Blanks(int n) { return std::string(n > 0 ? n : 0, ' '); }
 std::string MarginBlanks() { return Blanks(PrintParameter(param::kMargin)); }
 bool StoringSummary() { return PrintParameter(param::kStoreSubtotals) == 1 && copyNumber == 1; }
 
+bool IsStopKey(const std::string& key) { return key == "S" || key == std::string(1, key::kEscape); }
+
+// Between two copies, S or Escape ends the run. A quick look has just been
+// seen, so it waits for the answer; a copy sent elsewhere looks only at what
+// was typed meanwhile.
+bool StopBeforeCopy(int next) {
+  if (PrintParameter(param::kWhere) != 1) return IsStopKey(ReadKey());
+  ShowMessage("Copy #" + NumberText(static_cast<float>(next - 1)) + " shown | <ENTER> for copy #" +
+              NumberText(static_cast<float>(next)) + " | <S> or <ESC> to stop");
+  for (;;) {
+    const std::string key = WaitKey();
+    if (key == std::string(1, key::kEnter)) return false;
+    if (IsStopKey(key)) return true;
+  }
+}
+
 void WriteRule(char c) {
   WriteReportBlanks(PrintParameter(param::kMargin));
   reportBytes.append(std::max(PrintParameter(param::kLineLength), 0), c);
@@ -155,8 +171,11 @@ void PrintReport() {
   Locate(1, 70);
   PrintReverse("PRINTED");
   stopRequested = false;
-  for (copyNumber = 1; copyNumber <= PrintParameter(param::kCopies) && !stopRequested; ++copyNumber)
+  const int copies = PrintParameter(param::kCopies);
+  for (copyNumber = 1; copyNumber <= copies && !stopRequested; ++copyNumber) {
     PrintOneCopy(copyNumber);
+    if (copyNumber < copies && !stopRequested) stopRequested = StopBeforeCopy(copyNumber + 1);
+  }
   ClearMessageLine();
 }
 
@@ -210,9 +229,13 @@ void PrintRecordLine(int record) {
   AddToGroupTotals();
   EndLine();
   // A capital S ends the copy after this record: its group is closed below and
-  // the totals hold every record printed.
-  if (ReadKey() == "S") {
+  // the totals hold every record printed. Escape lets this copy end whole and
+  // stops the run before the next.
+  const std::string key = ReadKey();
+  if (key == "S") {
     lastOfRange = record;
+    stopRequested = true;
+  } else if (key == std::string(1, key::kEscape)) {
     stopRequested = true;
   }
   if (IsGroupEnd(record)) {
@@ -279,7 +302,8 @@ void PrintFinalTotal() { PrintTotalLine(kFinalTotalRecord); }
 void PrintReportEnd() {
   WriteRule('=');
   EndLine();
-  if (!CloseReportOutput()) stopRequested = true;
+  const bool moreToCome = copyNumber < PrintParameter(param::kCopies) && !stopRequested;
+  if (!CloseReportOutput(moreToCome)) stopRequested = true;
 }
 
 void ResetColumnReportState() {

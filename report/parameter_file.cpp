@@ -50,20 +50,48 @@ void BuildColumnFormats() {
   ComputeLineLength();
 }
 
+// Added up wide: a cell of thousands of characters from an outside file must
+// not wrap the 16-bit parameter below the 256 that Print refuses, so the sum is
+// held at the largest value the parameter takes.
 void ComputeLineLength() {
-  int length = 5;
+  long long length = 5;
   for (int k = 1; k <= fieldCount; ++k)
     if (printColumns[k] > 0) length += ColumnWidth(printColumns[k]) + printParams[param::kFieldSpacing];
-  printParams[param::kLineLength] = static_cast<int16_t>(length);
+  printParams[param::kLineLength] = static_cast<int16_t>(std::min<long long>(length, INT16_MAX));
+}
+
+ParameterBounds BoundsOf(int k) {
+  switch (k) {
+    case param::kFieldSpacing: return {1, 9};
+    case param::kLineSpacing: return {0, 9};
+    case param::kTotals: return {0, 2};
+    case param::kPageBreak: return {0, 1};
+    case param::kBreakField: return {0, fieldCount};
+    case param::kCopies: return {1, 50};
+    case param::kFirstRecord:
+    case param::kLastRecord: return {1, recordCount};
+    case param::kMargin: return {0, 20};
+    case param::kStoreSubtotals: return {0, 1};
+    case param::kPitch: return {0, 16};
+    case param::kWhere: return {0, 2};
+    case param::kForm: return {0, 1};
+    default: return {0, 0};
+  }
+}
+
+bool IsPitch(int value) { return value == 0 || value == 10 || value == 12 || value == 16; }
+
+int16_t DefaultParameter(int k) {
+  if (k == param::kFieldSpacing) return 2;
+  if (k == param::kCopies) return 1;
+  return 0;
 }
 
 void SetDefaultPrintParameters() {
   for (int k = 1; k <= kPrintParamCount; ++k) {
     printColumns[k] = static_cast<int16_t>(k);
-    printParams[k] = 0;
+    printParams[k] = DefaultParameter(k);
   }
-  printParams[param::kFieldSpacing] = 2;
-  printParams[param::kCopies] = 1;
   for (int t = 1; t <= kTitleCount; ++t) reportTitles[t].clear();
   printParamsChanged = 0;
 }
@@ -119,6 +147,17 @@ bool ReadParameterFile() {
          ReadNumberBlock(printParams, kPrintParamCount) && ReadTitleBlock();
 }
 
+// A stored parameter the editor could have given it. The line length is
+// computed, and the first and last record are set at every entry, so their
+// stored values are never used; the titles' values are not used either.
+bool IsStoredValueSound(int k, int value) {
+  if (k == param::kLineLength || k == param::kFirstRecord || k == param::kLastRecord) return true;
+  if (k >= param::kFirstTitle && k <= param::kLastTitle) return true;
+  const ParameterBounds bounds = BoundsOf(k);
+  if (value < bounds.lowest || value > bounds.highest) return false;
+  return k != param::kPitch || IsPitch(value);
+}
+
 // What the open file cannot use goes back to its default. The column slots past
 // fieldCount are not looked at: the program saves them with their default numbers.
 bool CheckStoredParameters() {
@@ -130,12 +169,8 @@ bool CheckStoredParameters() {
   };
   for (int k = 1; k <= fieldCount; ++k)
     fix(printColumns[k], printColumns[k] >= 0 && printColumns[k] <= fieldCount, static_cast<int16_t>(k));
-  int16_t& breakField = printParams[param::kBreakField];
-  fix(breakField, breakField >= 0 && breakField <= fieldCount, 0);
-  int16_t& where = printParams[param::kWhere];
-  fix(where, where >= 0 && where <= 2, 0);
-  int16_t& pitch = printParams[param::kPitch];
-  fix(pitch, pitch == 0 || pitch == 10 || pitch == 12 || pitch == 16, 0);
+  for (int k = 1; k <= kPrintParamCount; ++k)
+    fix(printParams[k], IsStoredValueSound(k, printParams[k]), DefaultParameter(k));
   return sound;
 }
 

@@ -56,31 +56,6 @@ void ShowLineLength() { ShowValue(param::kLineLength); }
 
 void WarnForLine() { WarnWraparound(printParams[param::kLineLength] + printParams[param::kMargin]); }
 
-struct Bounds {
-  int lowest, highest;
-};
-
-Bounds BoundsOf(int k) {
-  switch (k) {
-    case param::kFieldSpacing: return {1, 9};
-    case param::kLineSpacing: return {0, 9};
-    case param::kTotals: return {0, 2};
-    case param::kPageBreak: return {0, 1};
-    case param::kBreakField: return {0, fieldCount};
-    case param::kCopies: return {1, 50};
-    case param::kFirstRecord:
-    case param::kLastRecord: return {1, recordCount};
-    case param::kMargin: return {0, 20};
-    case param::kStoreSubtotals: return {0, 1};
-    case param::kPitch: return {0, 16};
-    case param::kWhere: return {0, 2};
-    case param::kForm: return {0, 1};
-    default: return {0, 0};
-  }
-}
-
-bool IsPitch(int value) { return value == 0 || value == 10 || value == 12 || value == 16; }
-
 void ShowFieldRow(int k) {
   const int row = ParameterRow(k);
   Locate(row, 1);
@@ -167,7 +142,7 @@ void ChangeParameter(int k) {
     return;
   }
   ShowMessage("Enter new parameter value...");
-  const Bounds bounds = BoundsOf(k);
+  const ParameterBounds bounds = BoundsOf(k);
   int value = 0;
   do {
     Locate(ParameterRow(k), kValueColumn + 1);

@@ -54,12 +54,12 @@ bool CloseDestination() {
 
 // The pager gets the name the file has on disk (an old fastlook.$$$ was
 // written over under its own spelling); afterwards the screen is as it was.
-void ShowQuickLook() {
+void ShowQuickLook(bool moreToCome) {
   std::string written = FindFileName(kQuickLookFileName);
   int status = RunProgram(PagerCommand(written.empty() ? kQuickLookFileName : written));
   RestoreScreen(screenBeforeLook);
   if (status < 0) ShowError("The pager could not be started");
-  ShowMenu(kOkayMenu);
+  if (!moreToCome) ShowMenu(kOkayMenu);
 }
 
 }  // namespace
@@ -69,8 +69,12 @@ void HandOverReportBytes() {
   if (Where() == 2) {
     PrintToPrinter(reportBytes);
   } else if (!outputFailed) {
-    // The quick look is for the screen, REPORT.LIS for the printer's code page.
-    WriteTo(kReportFile, Where() == 1 ? TextForTerminal(reportBytes) : reportBytes);
+    // The quick look is for the screen, REPORT.LIS for the printer's code page
+    // (handed over as it is, not copied first).
+    if (Where() == 1)
+      WriteTo(kReportFile, TextForTerminal(reportBytes));
+    else
+      WriteTo(kReportFile, reportBytes);
     outputFailed = ioOk == 0;
   }
   reportBytes.clear();
@@ -92,14 +96,14 @@ bool OpenReportOutput() {
   return true;
 }
 
-bool CloseReportOutput() {
+bool CloseReportOutput(bool moreToCome) {
   if (PrintParameter(param::kForm) == 1 && Where() != 1) WriteReportLine(std::string(1, kEscape) + "&l0O");
   int pitch = PrintParameter(param::kPitch);
   if (pitch == 10 || pitch == 12 || pitch == 16) WriteReportText(std::string(1, kEscape) + "(s0p10H");
   if (Where() == 1)
     for (int k = 0; k < 24; ++k) WriteReportLine();
   bool delivered = CloseDestination();
-  if (Where() == 1 && delivered) ShowQuickLook();
+  if (Where() == 1 && delivered) ShowQuickLook(moreToCome);
   return delivered;
 }
 

@@ -19,9 +19,10 @@ extern bool outputOpened;  // some report output has been opened in this run
 // error line).
 bool OpenReportOutput();
 // Sends the closing codes and delivers: the quick look is shown through the
-// pager, then " Okay " (the Print menu then draws its screen again). False when
-// some output did not reach the destination (told on the error line).
-bool CloseReportOutput();
+// pager, then " Okay " (the Print menu then draws its screen again) unless more
+// copies are to come, whose caller then asks. False when some output did not
+// reach the destination (told on the error line).
+bool CloseReportOutput(bool moreToCome = false);
 
 // The output written and not yet handed to the destination. Writers append to
 // it (a cell straight into it); a line end hands it over once it is large.

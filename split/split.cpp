@@ -81,6 +81,7 @@ std::string RefusalText(SourceRead result) {
     case SourceRead::kTooManyRecords: return file + " holds more than 500 records";
     case SourceRead::kTooManyFields: return file + " holds more than 18 fields";
     case SourceRead::kTooLarge: return file + " holds more than the 8 MiB a database file may have";
+    case SourceRead::kUnclosedQuote: return file + " has a line whose closing quote is missing";
     default: return file + " is shorter than its counts announce";
   }
 }

@@ -41,6 +41,13 @@ long long SizeOfAllInOneFile() {
   return size;
 }
 
+// A line that opens a quote ends with its closing quote. One that does not
+// was cut (a byte 26 inside the quotes ends the file there), and dropping its
+// last byte as the quote would lose a byte of the cell.
+bool IsWholeLine(const std::string& line) {
+  return line.empty() || line[0] != '"' || (line.size() >= 2 && line.back() == '"');
+}
+
 SourceRead ReadCountsAndRows() {
   int records = CountOf(ReadLine(kSourceFile));
   int fields = CountOf(ReadLine(kSourceFile));
@@ -55,6 +62,7 @@ SourceRead ReadCountsAndRows() {
     for (int f = 1; f <= fieldCount; ++f) {
       std::string line = ReadLine(kSourceFile);
       if (ioOk == 0) return SourceRead::kShort;
+      if (!IsWholeLine(line)) return SourceRead::kUnclosedQuote;
       recordData[r][f] = StoredLine(line);
     }
   }

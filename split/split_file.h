@@ -14,6 +14,7 @@ enum class SourceRead {
   kTooManyRecords,  // more than 500 records
   kTooManyFields,   // more than 18 fields
   kShort,           // fewer lines than its counts announce
+  kUnclosedQuote,   // a line that opens a quote and does not close it (cut short)
   kTooLarge,        // past the size darv loads, as it is or as a new file would hold it
 };
 

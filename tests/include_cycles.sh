@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "${1:-$(dirname "$0")/..}"
 folders=()
-for d in console core menu formula edit browse report split launcher; do [ -d "$d" ] && folders+=("$d"); done
+for d in console core menu formula edit browse report split launcher csv; do [ -d "$d" ] && folders+=("$d"); done
 
 # One line "includer included" per include, both without their extension.
 edges() {

@@ -97,6 +97,41 @@ std::optional<uint8_t> TypedCharacterToCp437(char32_t character) {
   return std::nullopt;
 }
 
+std::optional<uint8_t> DisplayedCharacterToCp437(char32_t character) {
+  if (character >= 0x20 && character < 0x7F) return static_cast<uint8_t>(character);
+  if (character < 0x80) return std::nullopt;
+  // Every display form but ASCII, sorted: the glyphs of the control positions,
+  // the house and 0x80..0xFF.
+  static const auto table = [] {
+    std::array<std::pair<char32_t, uint8_t>, 33 + 128> entries{};
+    size_t n = 0;
+    for (int i = 1; i < 0x100; ++i)
+      if (i < 0x20 || i >= 0x7F) entries[n++] = {kUnicodeOf[i], static_cast<uint8_t>(i)};
+    std::sort(entries.begin(), entries.begin() + n);
+    return entries;
+  }();
+  auto it = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, uint8_t>{character, 0});
+  if (it != table.end() && it->first == character) return it->second;
+  return std::nullopt;
+}
+
+Utf8Character DecodeUtf8(std::string_view bytes) {
+  auto lead = static_cast<uint8_t>(bytes[0]);
+  if (lead < 0x80) return {lead, 1};
+  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+  if (length == 0) return {kNotUtf8, 1};
+  char32_t character = lead & (0x7F >> length);
+  for (size_t i = 1; i < length; ++i) {
+    if (i >= bytes.size()) return {kUtf8Cut, i};
+    auto byte = static_cast<uint8_t>(bytes[i]);
+    if ((byte & 0xC0) != 0x80) return {kNotUtf8, i};
+    character = (character << 6) | (byte & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  bool valid = character >= kSmallest[length] && character <= 0x10FFFF && !(character >= 0xD800 && character <= 0xDFFF);
+  return {valid ? character : kNotUtf8, length};
+}
+
 void AppendUtf8(char32_t c, std::string& out) {
   if (c < 0x80) {
     out += static_cast<char>(c);

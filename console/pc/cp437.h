@@ -3,8 +3,10 @@
 // control codes included) and the way back for typed characters.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace pc {
@@ -23,7 +25,27 @@ std::string_view Cp437ToUtf8(uint8_t byte);
 // nothing, like every character the code page lacks.
 std::optional<uint8_t> TypedCharacterToCp437(char32_t character);
 
+// The CP437 byte whose display form (Cp437ToUnicode) is the character: the
+// glyphs of the control positions give their bytes 1..31 and 127, the blank
+// gives 32 (never 0). Nothing for a character the code page lacks, the ASCII
+// control characters included. Used where text comes back in the form it was
+// shown in (a CSV file), not typed.
+std::optional<uint8_t> DisplayedCharacterToCp437(char32_t character);
+
 // Appends the UTF-8 encoding of a character.
 void AppendUtf8(char32_t character, std::string& out);
+
+// One UTF-8 character at the start of bytes (which are not empty): the
+// character and the number of its bytes. A malformed start (a stray
+// continuation byte, an over-long form, a surrogate, past U+10FFFF) gives
+// kNotUtf8 and the bytes to pass over; a character cut short by the end of
+// bytes gives kUtf8Cut.
+constexpr char32_t kNotUtf8 = 0xFFFFFFFF;
+constexpr char32_t kUtf8Cut = 0xFFFFFFFE;
+struct Utf8Character {
+  char32_t character;
+  size_t length;
+};
+Utf8Character DecodeUtf8(std::string_view bytes);
 
 }  // namespace pc

@@ -356,27 +356,11 @@ void KeyDecoder::ReportMouse(int buttons, int x, int y, bool release) {
 // UTF-8 text: one character to its CP437 byte; characters outside the code
 // page, and malformed bytes, give nothing.
 KeyDecoder::Step KeyDecoder::ParseUtf8() {
-  auto lead = static_cast<uint8_t>(held_[0]);
-  size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-  if (length == 0) {
-    Consume(1);
-    return Step::Consumed;
-  }
-  char32_t character = lead & (0x7F >> length);
-  for (size_t i = 1; i < length; ++i) {
-    if (i >= held_.size()) return Step::NeedMore;
-    auto byte = static_cast<uint8_t>(held_[i]);
-    if ((byte & 0xC0) != 0x80) {
-      Consume(i);
-      return Step::Consumed;
-    }
-    character = (character << 6) | (byte & 0x3F);
-  }
-  Consume(length);
-  constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  bool valid = character >= kSmallest[length] && character <= 0x10FFFF && !(character >= 0xD800 && character <= 0xDFFF);
-  if (valid)
-    if (auto byte = TypedCharacterToCp437(character)) EmitKey({*byte, 0});
+  Utf8Character decoded = DecodeUtf8(held_);
+  if (decoded.character == kUtf8Cut) return Step::NeedMore;
+  Consume(decoded.length);
+  if (decoded.character != kNotUtf8)
+    if (auto byte = TypedCharacterToCp437(decoded.character)) EmitKey({*byte, 0});
   return Step::Consumed;
 }
 

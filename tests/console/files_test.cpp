@@ -76,6 +76,17 @@ TEST(Readers, TakeCrLfAndLfStopAtByte26AndKeepCodePage437Bytes) {
   };
   for (const Case& c : cases) EXPECT_EQ(ReadAll(c.bytes, ReadLine), c.lines) << c.bytes;
   EXPECT_EQ(ReadAll("\"x\"\n\x1a\"y\"\n", ReadItem), Items{"x"});
+  // A byte 26 inside quotes cuts the item: it is not read, not taken cut. One
+  // behind a whole item, quoted or not, only ends the file.
+  const Case items[] = {
+      {"\"x\"\r\n\"\x1a\"\r\n", {"x"}},
+      {"\"x\"\r\n\"ab\x1a" "cd\"\r\n", {"x"}},
+      {"\"x\"\x1a", {"x"}},
+      {"\"x\"\r\n\x1a", {"x"}},
+      {"x\x1a", {"x"}},
+  };
+  for (const Case& c : items) EXPECT_EQ(ReadAll(c.bytes, ReadItem), c.lines) << c.bytes;
+  EXPECT_EQ(ReadAll("\"ab\x1a" "cd\"\r\n", ReadLine), Items{"\"ab"}) << "a line knows no quotes";
 }
 
 // The end of an item or line is found at any place in a long one, and where

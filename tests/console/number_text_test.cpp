@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 TEST(ParseNumber, ReadsTheLeadingNumberOrGivesTheMarker) {
@@ -31,6 +32,23 @@ TEST(ParseNumber, ReadsTextsOfAnyLength) {
       {std::string(100, ' ') + "7" + std::string(100, ' '), 7},
   };
   for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.value) << "text: [" << c.text << "]";
+}
+
+// The fast reading takes only what it reads exactly as the full reading does.
+TEST(PlainNumberValue, TakesPlainNumbersWithTheFullReadingsValue) {
+  struct Case { const char* text; bool taken; };
+  const Case cases[] = {
+      {"12.5", true}, {"-0", true}, {"+7.", true}, {"12.5.3", true}, {"3 ", true},
+      {"123456789012345", true}, {".123456789012345", true}, {"99999999999999.9", true},
+      {"1234567890123456", false}, {"-.0000000000000001", false}, {"1E5", false},
+      {"2.5d", false}, {"+", false}, {".", false}, {"-+1", false},
+  };
+  for (const Case& c : cases) {
+    double fast = 0;
+    ASSERT_EQ(PlainNumberValue(c.text, fast), c.taken) << "text: [" << c.text << "]";
+    double full = LeadingNumberValue(c.text);
+    if (c.taken) EXPECT_EQ(std::memcmp(&fast, &full, sizeof fast), 0) << "text: [" << c.text << "]";
+  }
 }
 
 TEST(ShortestText, WritesUpToSevenDigitsWithoutLeadingZero) {

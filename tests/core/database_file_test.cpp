@@ -108,6 +108,7 @@ TEST_F(DatabaseFileTest, LineEndVariantsAndTrailingBytesLoadTheSame) {
   const Case cases[] = {
       {"LF line ends", lfOnly},
       {"a byte 26 behind the last cell", GoldenBytes() + "\x1a"},
+      {"a byte 26 right behind the last quote", GoldenBytes().substr(0, GoldenBytes().size() - 2) + "\x1a"},
       {"LF line ends and a byte 26", lfOnly + "\x1a"},
       {"lines behind the last cell", GoldenBytes() + "\"more\"\r\n\"and more\"\r\n"},
   };
@@ -144,6 +145,10 @@ TEST_F(DatabaseFileTest, DamagedFilesAreRefusedAndMemoryStaysAsItWas) {
       {"fewer field lines than fields", "0\r\n3\r\n\"A\"\r\n\"B\"\r\n", format},
       {"3 records announced, 2 held", "3\r\n1\r\n\"A\"\r\n\"x\"\r\n\"y\"\r\n", format},
       {"a byte 26 before the last cell", "2\r\n1\r\n\"A\"\r\n\"x\"\r\n\x1a\"y\"\r\n", format},
+      // A byte 26 ends the file: inside the last cell it cuts that cell.
+      {"a last cell of a byte 26 alone", "1\r\n1\r\n\"A\"\r\n\"\x1a\"\r\n", format},
+      {"a byte 26 inside the last cell", "1\r\n1\r\n\"A\"\r\n\"ab\x1a" "cd\"\r\n", format},
+      {"a byte 26 inside the last field line", "0\r\n1\r\n\"NAME\x1a\"\r\n", format},
       {"501 records", "501\r\n1\r\n\"A\"\r\n", tooMany},
   };
   for (bool merge : {false, true}) {

@@ -49,6 +49,8 @@ e2e_check "the changelog's last entry is this version" \
   grep -q "^darv ($version) " <(zcat "$doc/changelog.gz" | head -n 1)
 e2e_check "the copyright file holds the MIT licence" grep -q "Permission is hereby granted, free of charge" "$doc/copyright"
 e2e_check "the installed page of darv reads as a manual page" grep -q "darv \[folder\]" <(man -l "$root/usr/share/man/man1/darv.1.gz" 2>/dev/null)
+e2e_check "the installed darvcsv writes the sample as CSV" \
+  grep -q '^ITEM,' <("$root/usr/bin/darvcsv" export "$doc/examples/STOCK.DAR")
 
 # cmake --install with a prefix and DESTDIR: the files of the package, and the
 # licence beside them (the package has it in its copyright file).

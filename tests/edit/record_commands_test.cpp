@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "core/database_file.h"
+#include "core/database_text.h"
 #include "core/state.h"
 #include "edit/record_commands.h"
 #include "record_fixture.h"
@@ -467,7 +468,7 @@ TEST(ReplicateRecord, NoCopiesPastTheSizeALoadTakes) {
   m.Type("1\r6\rO");
   EXPECT_TRUE(RunUntilScriptEnds(ReplicateRecord));
   EXPECT_EQ(recordCount, 8);
-  EXPECT_EQ(static_cast<long long>(DatabaseFileText(false).size()), foretold);
+  EXPECT_EQ(static_cast<long long>(DatabaseFileText(nullptr).size()), foretold);
 }
 
 TEST(ReplicateRecord, ZeroCopiesChangesNothing) {

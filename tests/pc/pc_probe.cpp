@@ -18,7 +18,7 @@
 
 namespace {
 
-void Write(int row, int column, const std::string& text, uint8_t attribute = 0x07) {
+void WriteTextAt(int row, int column, const std::string& text, uint8_t attribute = 0x07) {
   for (unsigned char c : text) {
     if (column >= pc::kColumns) return;
     pc::video.cells[row][column++] = pc::Cell{c, attribute};
@@ -28,14 +28,14 @@ void Write(int row, int column, const std::string& text, uint8_t attribute = 0x0
 void DrawFrame() {
   pc::ResetVideo();
   pc::video.palette[6] = 62;
-  Write(0, 0, "\xC9" + std::string(78, '\xCD') + "\xBB", 0x1F);
-  Write(1, 0, "\xBA PC PROBE \x82 \xB0\xB1\xB2\xDB" + std::string(61, ' ') + "\xBA", 0x1F);
-  Write(2, 0, "\xC8" + std::string(78, '\xCD') + "\xBC", 0x1F);
+  WriteTextAt(0, 0, "\xC9" + std::string(78, '\xCD') + "\xBB", 0x1F);
+  WriteTextAt(1, 0, "\xBA PC PROBE \x82 \xB0\xB1\xB2\xDB" + std::string(61, ' ') + "\xBA", 0x1F);
+  WriteTextAt(2, 0, "\xC8" + std::string(78, '\xCD') + "\xBC", 0x1F);
   for (int colour = 0; colour < 16; ++colour)
-    Write(4, colour * 5, " " + std::to_string(colour) + " ", static_cast<uint8_t>(colour == 0 ? 0x70 : colour));
-  Write(5, 0, "blink", 0x87);
-  Write(5, 10, pc::machine().Monochrome() ? "monochrome" : "colour");
-  Write(6, 0, "keys:");
+    WriteTextAt(4, colour * 5, " " + std::to_string(colour) + " ", static_cast<uint8_t>(colour == 0 ? 0x70 : colour));
+  WriteTextAt(5, 0, "blink", 0x87);
+  WriteTextAt(5, 10, pc::machine().Monochrome() ? "monochrome" : "colour");
+  WriteTextAt(6, 0, "keys:");
 }
 
 // An outside program gets the terminal in its normal mode and leaves its modes
@@ -44,7 +44,7 @@ void RunChild() {
   pc::machine().SuspendForChild();
   int status = std::system("stty -a >child_stty; echo child ran; sleep 0.3");
   pc::machine().ResumeAfterChild();
-  Write(10, 0, "child status " + std::to_string(status));
+  WriteTextAt(10, 0, "child status " + std::to_string(status));
 }
 
 // A terminal left non-blocking (as an outside program may leave it) and a
@@ -60,7 +60,7 @@ void FloodNonBlocking() {
                                                 static_cast<uint8_t>((frame + row + column) % 7 + 1 + 0x10 * (column % 8))};
     pc::machine().Flush();
   }
-  for (int row = 11; row < pc::kRows; ++row) Write(row, 0, std::string(8, ' ') + "frame done" + std::string(62, ' '));
+  for (int row = 11; row < pc::kRows; ++row) WriteTextAt(row, 0, std::string(8, ' ') + "frame done" + std::string(62, ' '));
   pc::machine().Flush();
   fcntl(STDOUT_FILENO, F_SETFL, flags);
 }
@@ -88,7 +88,7 @@ int main() {
     if (mouse == lastMouse) return;
     if (mouse.leftDown && !lastMouse.leftDown) ++presses;
     lastMouse = mouse;
-    Write(9, 0, "mouse " + std::to_string(mouse.column) + "," + std::to_string(mouse.row) + " " +
+    WriteTextAt(9, 0, "mouse " + std::to_string(mouse.column) + "," + std::to_string(mouse.row) + " " +
                     (mouse.leftDown ? "L" : "-") + (mouse.rightDown ? "R" : "-") + " presses " +
                     std::to_string(presses) + "    ");
   };
@@ -99,7 +99,7 @@ int main() {
     showMouse();
     while (auto key = pc::machine().PollKey()) {
       if (key->character == 'q') {
-        Write(20, 0, "probe done");
+        WriteTextAt(20, 0, "probe done");
         pc::video.cursorRow = 21;
         pc::StopTerminal();
         std::printf("probe ended\n");
@@ -107,7 +107,7 @@ int main() {
       }
       if (key->character == 'c' || keys.size() > 70) keys.clear();
       if (key->character != 'c') keys += std::to_string(key->character) + "," + std::to_string(key->scan) + " ";
-      Write(7, 0, keys + std::string(80 - keys.size(), ' '));
+      WriteTextAt(7, 0, keys + std::string(80 - keys.size(), ' '));
       if (key->character == 'b') pc::machine().Beep();
       if (key->character == 's') RunChild();
       if (key->character == 'n') FloodNonBlocking();

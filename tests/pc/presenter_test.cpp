@@ -434,7 +434,7 @@ std::string Change(const VideoMemory& before, const VideoMemory& after, Terminal
   return out;
 }
 
-void Write(VideoMemory& grid, int row, int column, const std::string& text, uint8_t attribute) {
+void WriteTextAt(VideoMemory& grid, int row, int column, const std::string& text, uint8_t attribute) {
   for (unsigned char c : text) grid.cells[row][column++] = Cell{c, attribute};
 }
 
@@ -442,12 +442,12 @@ TEST(Presenter, BlankRunsAreErasedOnlyWhereTheTerminalErasesWithItsBackground) {
   constexpr TerminalAbilities kErases{true, false};
   VideoMemory before = StandardGrid();
   before.cursorVisible = false;
-  for (int r = 3; r < kRows; ++r) Write(before, r, 0, std::string(kColumns, 'x'), 0x1E);
+  for (int r = 3; r < kRows; ++r) WriteTextAt(before, r, 0, std::string(kColumns, 'x'), 0x1E);
   VideoMemory after = before;
-  Write(after, 3, 4, std::string(20, ' '), 0x1E);       // inside the row, same look: ECH
+  WriteTextAt(after, 3, 4, std::string(20, ' '), 0x1E);       // inside the row, same look: ECH
   // From row 5, column 11 to the end all blank in another background: ED after it.
-  Write(after, 4, 10, std::string(70, ' '), 0x07);
-  for (int r = 5; r < kRows; ++r) Write(after, r, 0, std::string(kColumns, ' '), 0x07);
+  WriteTextAt(after, 4, 10, std::string(70, ' '), 0x07);
+  for (int r = 5; r < kRows; ++r) WriteTextAt(after, r, 0, std::string(kColumns, ' '), 0x07);
   struct Case {
     const char* what;
     TerminalAbilities abilities;
@@ -485,7 +485,7 @@ TEST(Presenter, ReverseBlanksInMonochromeAreWrittenNotErased) {
   VideoMemory before = StandardGrid();
   before.cursorVisible = false;
   VideoMemory after = before;
-  Write(after, 0, 0, std::string(kColumns, ' '), 0x70);
+  WriteTextAt(after, 0, 0, std::string(kColumns, ' '), 0x70);
   std::string out = Change(before, after, TerminalAbilities{true, false}, kColumns, kRows, ColourMode::Monochrome);
   EXPECT_EQ(out, "\x1b[H\x1b[7m" + std::string(kColumns, ' '));
 }
@@ -495,10 +495,10 @@ TEST(Presenter, RepeatedCharactersGoAsRepOnlyWhereKnown) {
   before.cursorVisible = false;
   VideoMemory after = before;
   // Only ASCII: the box drawing at the end is written out.
-  Write(after, 2, 0, "=" + std::string(77, '-') + "\xC4\xC4", 0x07);
-  Write(after, 3, 0, std::string(kColumns, '*'), 0x07);
+  WriteTextAt(after, 2, 0, "=" + std::string(77, '-') + "\xC4\xC4", 0x07);
+  WriteTextAt(after, 3, 0, std::string(kColumns, '*'), 0x07);
   EXPECT_EQ(Change(before, after, TerminalAbilities{false, true}), "\x1b[3H=-\x1b[76b──*\x1b[78b*");
-  Write(after, 4, 0, "aaaa", 0x07);  // too short to gain
+  WriteTextAt(after, 4, 0, "aaaa", 0x07);  // too short to gain
   EXPECT_EQ(Change(before, after, TerminalAbilities{false, true}), "\x1b[3H=-\x1b[76b──*\x1b[78b*aaaa");
   EXPECT_EQ(Change(before, after, TerminalAbilities{}),
             "\x1b[3H=" + std::string(77, '-') + "──" + std::string(kColumns, '*') + "aaaa");

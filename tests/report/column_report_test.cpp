@@ -96,6 +96,43 @@ TEST_F(ColumnReport, CapitalSStopsAfterTheRecordWithItsSubtotal) {
   EXPECT_EQ(lines.back(), std::string(printParams[param::kLineLength], '='));
 }
 
+// Between copies, S or Escape ends the run; an Escape typed during a copy lets
+// that copy end whole and stops the run before the next (the records read one
+// key each: four, then the look between copies 1 and 2).
+TEST_F(ColumnReport, SOrEscapeBetweenCopiesEndsTheRun) {
+  MakeStockFile();
+  SetUpReport({});
+  ASSERT_TRUE(Print());
+  const std::vector<std::string> oneCopy = ReportLines();
+  struct Case {
+    std::string keys;
+    int copies;
+  } cases[] = {{"xxxxS", 1}, {"xxxx\x1b", 1}, {"x\x1b", 1}, {"xxxxyxxxx", 3}};
+  for (const Case& c : cases) {
+    SetUp();
+    MakeStockFile();
+    SetUpReport({{param::kCopies, 3}});
+    headless->Type(c.keys);
+    ASSERT_TRUE(Print()) << c.keys;
+    std::vector<std::string> lines = ReportLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), lines[0]), c.copies) << c.keys;
+    if (c.copies == 1) {
+      EXPECT_EQ(lines, oneCopy) << c.keys;
+    }
+  }
+}
+
+// The line length is added up wide: a cell of 33,000 characters from an
+// outside file must not wrap it below the 256 that Print refuses.
+TEST_F(ColumnReport, ALineLengthPastTheParameterIsRefusedNotWrapped) {
+  MakeFile({{"NOTE", ""}}, {{std::string(33000, 'n')}});
+  SetUpReport({});
+  EXPECT_GE(printParams[param::kLineLength], 256);
+  EXPECT_FALSE(Print());
+  EXPECT_TRUE(RowHas(2, "Line length is too long... Change FIELD ORDER or SPACING"));
+  EXPECT_EQ(FileBytes("REPORT.LIS"), "<missing>");
+}
+
 TEST_F(ColumnReport, SortKeysAndTheOpenFileNameInTheHeading) {
   MakeStockFile();
   SetUpReport({});

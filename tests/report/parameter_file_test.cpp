@@ -62,7 +62,7 @@ TEST(LoadPrintParameters, ReadsWhatItCanAndTellsAFormatError) {
   badValues[19 + 16] = "11";  // pitch
   badValues[19 + 17] = "3";   // Where
   Lines noColumns = {"0", "18"};
-  for (int k = 1; k <= 18; ++k) noColumns.push_back(k == 2 ? "5" : "0");
+  for (int k = 1; k <= 18; ++k) noColumns.push_back(k == 2 ? "5" : k == 7 ? "3" : "0");
   noColumns.push_back("0");
   Lines notANumber = StoredFile();
   notANumber[1] = "x";
@@ -130,7 +130,7 @@ TEST(LoadPrintParameters, ReadsWhatItCanAndTellsAFormatError) {
       {"counts of 0 skip their blocks", Joined(noColumns), false, [] {
          ExpectDefaultColumns(1);
          EXPECT_EQ(printParams[2], 5);
-         EXPECT_EQ(printParams[param::kCopies], 0);
+         EXPECT_EQ(printParams[param::kCopies], 3);
        }},
   };
   for (const FileCase& c : cases) {
@@ -143,6 +143,51 @@ TEST(LoadPrintParameters, ReadsWhatItCanAndTellsAFormatError) {
       EXPECT_EQ(ErrorLine(), "... ERROR: File format error in .PRN file");
     }
     c.check();
+  }
+}
+
+// Every stored value is held to the limits of the parameter editor: one
+// outside them is the file's format error and that parameter its default; the
+// others stay as stored. The line length, first and last record and the
+// titles' values are never used, so any number there is taken.
+TEST(LoadPrintParameters, AValueOutsideTheEditorsLimitsIsAFormatErrorAndItsDefault) {
+  struct Case {
+    int k;
+    const char* stored;
+    bool sound;
+  } cases[] = {
+      {param::kFieldSpacing, "0", false},     {param::kFieldSpacing, "32767", false},
+      {param::kFieldSpacing, "9", true},      {param::kLineSpacing, "10", false},
+      {param::kLineSpacing, "-1", false},     {param::kTotals, "3", false},
+      {param::kPageBreak, "2", false},        {param::kBreakField, "5", false},
+      {param::kCopies, "0", false},           {param::kCopies, "51", false},
+      {param::kCopies, "100000", false},      {param::kCopies, "50", true},
+      {param::kMargin, "-32768", false},      {param::kMargin, "21", false},
+      {param::kMargin, "20", true},           {param::kStoreSubtotals, "2", false},
+      {param::kPitch, "11", false},           {param::kPitch, "16", true},
+      {param::kWhere, "3", false},            {param::kForm, "-1", false},
+      {param::kCopies, "x", false},           {param::kLineLength, "-5", true},
+      {param::kFirstRecord, "600", true},     {param::kLastRecord, "0", true},
+      {param::kFirstTitle, "-9", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.k) + " = " + c.stored);
+    Lines lines = StoredFile();
+    lines[19 + c.k] = c.stored;
+    StartWithStock();
+    WriteFileBytes("STOCK.PRN", Joined(lines));
+    const bool quiet = RunUntilScriptEnds([] { LoadPrintParameters(currentFileName); });
+    EXPECT_EQ(quiet, c.sound);
+    if (!c.sound) {
+      EXPECT_EQ(ErrorLine(), "... ERROR: File format error in .PRN file");
+      EXPECT_EQ(printParams[c.k], DefaultParameter(c.k));
+    } else {
+      EXPECT_EQ(printParams[c.k], std::stoi(c.stored));
+    }
+    if (c.k != param::kPitch) {
+      EXPECT_EQ(printParams[param::kPitch], 12);  // the others stay
+    }
+    EXPECT_EQ(printColumns[1], 3);
   }
 }
 

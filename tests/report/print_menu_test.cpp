@@ -195,14 +195,15 @@ TEST(ChangeColumnOrder, TakesFieldsUntilABlankEntry) {
 namespace {
 
 // The stock file with a stored STOCK.PRN (columns from field 3, first and last
-// record 2, title "Stock"), and copies left at 7 from before.
+// record 2, copies 3, title "Stock"), and copies left at 7 from before.
 pc::HeadlessMachine& StartWithStoredParameters() {
   pc::HeadlessMachine& machine = StartWithStock();
   loadFileName = "OTHER.DAR";  // a name typed at a failed Load is not the open file's
   std::string stored = "18\r\n3\r\n";
   for (int k = 2; k <= 18; ++k) stored += std::to_string(k) + "\r\n";
   stored += "18\r\n";
-  for (int k = 1; k <= 18; ++k) stored += (k == 8 || k == 9 ? "2" : "0") + std::string("\r\n");
+  for (int k = 1; k <= 18; ++k)
+    stored += (k == 8 || k == 9 || k == 2 ? "2" : k == 7 ? "3" : "0") + std::string("\r\n");
   stored += "4\r\nStock\r\n\r\n\r\n\r\n";
   WriteFileBytes("STOCK.PRN", stored);
   printParams[param::kCopies] = 7;
@@ -217,7 +218,7 @@ TEST(PrintMenu, SetsDefaultsReadsTheOpenFilesParametersAndOffersToSave) {
   EXPECT_EQ(pc::TextAt(1, 3, menuBar[kSaveParametersMenu].size()), menuBar[kSaveParametersMenu]);
   EXPECT_EQ(printColumns[1], 3);
   EXPECT_EQ(printParams[param::kFieldSpacing], 4);  // as changed
-  EXPECT_EQ(printParams[param::kCopies], 0);        // as stored
+  EXPECT_EQ(printParams[param::kCopies], 3);        // as stored
   EXPECT_EQ(printParams[param::kFirstRecord], 1);   // never the stored ones
   EXPECT_EQ(printParams[param::kLastRecord], 3);
   EXPECT_EQ(reportTitles[1], "Stock");

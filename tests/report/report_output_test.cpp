@@ -107,6 +107,37 @@ TEST_F(ReportOutput, QuickLookRunsThePagerOnTheFile) {
   EXPECT_EQ(headless->children, 1);
 }
 
+// Copies of a quick look: after each but the last, a wait where Enter shows
+// the next and S or Escape ends the run; the last waits for Okay. (The records
+// read one key each.)
+TEST_F(ReportOutput, QuickLookCopiesCanBeStoppedBetweenCopies) {
+  struct Case {
+    std::string keys;
+    int shown;
+  } cases[] = {
+      {"xxxxS", 1},
+      {"xxxx\rxxxx\x1b", 2},
+      {"xxxxqw\rxxxx\rxxxx\r", 3},  // other keys wait on; the last copy's Okay
+  };
+  ScopedVariable pager("PAGER", "./pager.sh");
+  for (const Case& c : cases) {
+    SetUp();
+    WriteScript("pager.sh", "true\n");
+    MakeStockFile();
+    SetUpReport({{param::kWhere, 1}, {param::kCopies, 3}});
+    headless->Type(c.keys);
+    EXPECT_TRUE(Print()) << c.keys;
+    EXPECT_EQ(headless->children, c.shown) << c.keys;
+  }
+  SetUp();
+  WriteScript("pager.sh", "true\n");
+  MakeStockFile();
+  SetUpReport({{param::kWhere, 1}, {param::kCopies, 3}});
+  headless->Type("xxxx");
+  EXPECT_FALSE(Print());
+  EXPECT_TRUE(RowHas(2, "Copy # 1 shown | <ENTER> for copy # 2 | <S> or <ESC> to stop")) << pc::RowText(2);
+}
+
 // The quick look is for the screen: in a UTF-8 locale FASTLOOK.$$$ holds the
 // characters as UTF-8; elsewhere, and in REPORT.LIS always, the code page's bytes stay.
 TEST_F(ReportOutput, QuickLookIsInTheTerminalsCharacterSet) {

@@ -33,7 +33,7 @@ TEST(StoredLineTest, QuotedLinesLoseFirstAndLastCharacterOthersStayWhole) {
 }
 
 TEST_F(SplitFileTest, ReadsCountsFieldLinesWholeAndCellsInRows) {
-  Write("SRC.DAR", "2\r\n2\n\"NAME\"\r\n\"TOTAL#!!F1*2\"\r\n\"Smith, John\"\r\nplain 7\r\n"
+  WriteFileBytes("SRC.DAR", "2\r\n2\n\"NAME\"\r\n\"TOTAL#!!F1*2\"\r\n\"Smith, John\"\r\nplain 7\r\n"
                    "\"\"\r\n\"8\"\r\nanything behind the last cell\r\n");
   ASSERT_EQ(ReadSource("SRC.DAR"), SourceRead::kRead);
   EXPECT_EQ(recordCount, 2);
@@ -69,10 +69,15 @@ TEST_F(SplitFileTest, RefusesSourcesThatDoNotFitOrDoNotHoldWhatTheyAnnounce) {
       {Lines({"1", "2", "\"A\""}), SourceRead::kShort},  // a field line missing
       {Lines({"3", "1", "\"A\"", "\"x\"", "\"y\""}), SourceRead::kShort},  // 2 of 3 records
       {Lines({"1", "2", "\"A\"", "\"B\"", "\"x\"", "\x1a\"y\""}), SourceRead::kShort},
+      // A byte 26 ends the file: inside the last cell it leaves the quote open.
+      {Lines({"1", "1", "\"A\"", "\"\x1a\""}), SourceRead::kUnclosedQuote},
+      {Lines({"1", "1", "\"A\"", "\"ab\x1a" "cd\""}), SourceRead::kUnclosedQuote},
+      {Lines({"1", "1", "\"A\"", "\"ab"}), SourceRead::kUnclosedQuote},
+      {Lines({"1", "1", "\"A\"", "\"x\"\x1a"}), SourceRead::kRead},
   };
   for (const auto& c : cases) {
     ResetSplitState();
-    Write("SRC.DAR", c.bytes);
+    WriteFileBytes("SRC.DAR", c.bytes);
     SourceRead result = ReadSource("SRC.DAR");
     EXPECT_EQ(result, c.result) << c.bytes.substr(0, 40);
     if (result != SourceRead::kRead) {
@@ -101,7 +106,7 @@ TEST_F(SplitFileTest, RefusesASourcePastTheSizeADatabaseMayHave) {
   };
   for (const auto& c : cases) {
     ResetSplitState();
-    Write("SRC.DAR", c.bytes);
+    WriteFileBytes("SRC.DAR", c.bytes);
     ASSERT_LE(c.bytes.size(), kBound + kBound / 2);
     EXPECT_EQ(ReadSource("SRC.DAR"), c.result) << c.bytes.size();
   }
@@ -133,7 +138,7 @@ TEST_F(SplitFileTest, WritesEachFileWholeWithItsOwnCountAndTheSourceFieldLines) 
 
 TEST_F(SplitFileTest, AFileThatCannotBePutInPlaceLeavesWhatWasThereAndNoTemporary) {
   FillSplit();
-  Write("ONE.DAR", "old");
+  WriteFileBytes("ONE.DAR", "old");
   {
     // A file size limit makes the write fail as a full disk would.
     rlimit old {};

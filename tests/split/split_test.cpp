@@ -102,7 +102,7 @@ class SplitRunTest : public SplitTest {
  protected:
   void SetUp() override {
     SplitTest::SetUp();
-    Write("SRC.DAR", kSource);
+    WriteFileBytes("SRC.DAR", kSource);
   }
   // Runs the program on the keys; true when it came to its end.
   bool Run(const std::string& keys) {
@@ -113,7 +113,7 @@ class SplitRunTest : public SplitTest {
 };
 
 TEST_F(SplitRunTest, ListsTheFieldLinesWholeForTheChoice) {
-  Write("CALC.DAR", Lines({"0", "2", "\"A#\"", "\"B#!!F1*2\""}));
+  WriteFileBytes("CALC.DAR", Lines({"0", "2", "\"A#\"", "\"B#!!F1*2\""}));
   EXPECT_FALSE(Run("calc\r"));
   std::string screen = Screen();
   EXPECT_EQ(screen.substr(0, screen.find("\n\n\n")),
@@ -152,7 +152,7 @@ TEST_F(SplitRunTest, SplitsReportsAndSavesBothFiles) {
 }
 
 TEST_F(SplitRunTest, QuitAtEachPromptOrNoToSavingLeavesTheDiskUnchanged) {
-  Write("src.prn", "x");
+  WriteFileBytes("src.prn", "x");
   // An empty name is asked again.
   for (const char* keys : {"q\r", "\rq\r", "src\r0\r", "src\r1\r0\r", "src\r2\r4\r4\rN", "none\r\r"}) {
     EXPECT_TRUE(Run(keys)) << keys;
@@ -162,7 +162,7 @@ TEST_F(SplitRunTest, QuitAtEachPromptOrNoToSavingLeavesTheDiskUnchanged) {
 }
 
 TEST_F(SplitRunTest, NoRecordsGivesTwoFilesOfTheHeaderOnly) {
-  Write("ZERO.DAR", Lines({"0", "2", "\"NAME\"", "\"QTY#\""}));
+  WriteFileBytes("ZERO.DAR", Lines({"0", "2", "\"NAME\"", "\"QTY#\""}));
   ASSERT_TRUE(Run("zero\r1\r1\rx\rYa\rb\r"));
   EXPECT_TRUE(Shows(" 0 records in file ZERO have been split into\nfiles of 0 and 0 record(s)\n"));
   EXPECT_EQ(Bytes("A.DAR"), Lines({"0"}) + kHeader);
@@ -170,7 +170,7 @@ TEST_F(SplitRunTest, NoRecordsGivesTwoFilesOfTheHeaderOnly) {
 }
 
 TEST_F(SplitRunTest, ASourceThatCannotBeReadOrSplitIsToldAndTheRunFails) {
-  Write("WIDE.DAR", Lines({"0", "19"}));
+  WriteFileBytes("WIDE.DAR", Lines({"0", "19"}));
   ASSERT_TRUE(Run("wide\r\r"));
   EXPECT_TRUE(Shows("WIDE.DAR holds more than 18 fields: it cannot be split.\n"
                     "Press <ENTER> to continue..."));
@@ -186,7 +186,7 @@ TEST_F(SplitRunTest, ASourceThatCannotBeReadOrSplitIsToldAndTheRunFails) {
 
 TEST_F(SplitRunTest, ALongFileListIsShownAPageAtATime) {
   // 111 names in rows of five: 90 on the first page (rows 5 to 22).
-  for (int i = 0; i < 110; ++i) Write("F" + std::to_string(100 + i) + ".DAR", "");
+  for (int i = 0; i < 110; ++i) WriteFileBytes("F" + std::to_string(100 + i) + ".DAR", "");
   const std::string note = "More files follow: a key for the next page, Escape to choose ..";
   EXPECT_FALSE(Run(""));
   EXPECT_EQ(pc::RowText(1).substr(0, 26), "DARVSPLT UTILITY PROGRAM -");  // the header stays
@@ -267,7 +267,7 @@ TEST_F(SplitRunTest, AFileThatCannotBeWrittenIsToldAndLosesNothing) {
 }
 
 TEST_F(SplitRunTest, AnUnexpectedFailureIsToldAndAHalfWrittenFileReplacesNothing) {
-  Write("OLD.DAR", "old");
+  WriteFileBytes("OLD.DAR", "old");
   // The run fails while file 1 is being written.
   auto failingWrite = [] {
     recordData[0][1] = "NAME";

@@ -32,7 +32,7 @@ class SplitTest : public ::testing::Test {
     std::filesystem::remove_all(directory);
   }
 
-  static void Write(const std::string& name, const std::string& bytes) {
+  static void WriteFileBytes(const std::string& name, const std::string& bytes) {
     std::ofstream(name, std::ios::binary) << bytes;
   }
   static std::string Bytes(const std::string& name) {
