@@ -47,7 +47,9 @@ TEST(PlainNumberValue, TakesPlainNumbersWithTheFullReadingsValue) {
     double fast = 0;
     ASSERT_EQ(PlainNumberValue(c.text, fast), c.taken) << "text: [" << c.text << "]";
     double full = LeadingNumberValue(c.text);
-    if (c.taken) EXPECT_EQ(std::memcmp(&fast, &full, sizeof fast), 0) << "text: [" << c.text << "]";
+    if (c.taken) {
+      EXPECT_EQ(std::memcmp(&fast, &full, sizeof fast), 0) << "text: [" << c.text << "]";
+    }
   }
 }
 

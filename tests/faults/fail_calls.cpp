@@ -37,6 +37,16 @@ F Real(const char* name) {
   return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
 }
 #define REAL(name) static auto real = Real<decltype(&::name)>(#name)
+// The mode argument of an open that creates (va_arg must stand in the variadic
+// function itself, hence a macro).
+#define TAKE_MODE(flags)               \
+  mode_t mode = 0;                     \
+  if (TakesMode(flags)) {              \
+    va_list args;                      \
+    va_start(args, flags);             \
+    mode = va_arg(args, mode_t);       \
+    va_end(args);                      \
+  }
 
 // Counts a call of the kind; true when this one is to fail (errno is then set).
 bool Fails(Kind kind) {
@@ -125,35 +135,17 @@ long darv_fail_count(const char* kind) {
 
 int open(const char* path, int flags, ...) {
   REAL(open);
-  mode_t mode = 0;
-  if (TakesMode(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
+  TAKE_MODE(flags);
   return Opened(flags, [&] { return real(path, flags, mode); });
 }
 int open64(const char* path, int flags, ...) {
   REAL(open64);
-  mode_t mode = 0;
-  if (TakesMode(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
+  TAKE_MODE(flags);
   return Opened(flags, [&] { return real(path, flags, mode); });
 }
 int openat(int dir, const char* path, int flags, ...) {
   REAL(openat);
-  mode_t mode = 0;
-  if (TakesMode(flags)) {
-    va_list args;
-    va_start(args, flags);
-    mode = va_arg(args, mode_t);
-    va_end(args);
-  }
+  TAKE_MODE(flags);
   return Opened(flags, [&] { return real(dir, path, flags, mode); });
 }
 int __open_2(const char* path, int flags) {
