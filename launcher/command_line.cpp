@@ -18,7 +18,7 @@ constexpr char kHelp[] = R"(
 Starts DARV: it runs the record manager darv and, when a run has left a report
 in REPORT.LIS, offers to view it, print it, copy it to a printer or run darv
 again. With FOLDER, DARV works there as if started in it; darv is looked for
-in the current folder, beside darvrun and along PATH.
+beside darvrun, then along PATH.
 
   --help     show this help and end
   --version  show the version number and end

@@ -198,7 +198,9 @@ std::string CommandInterpreterPath() {
 }
 
 std::vector<std::string> ProgramCandidates(std::string_view name) {
-  std::vector<std::string> directories{"./", OwnDirectory()};
+  // Never the current directory: it is the data folder, and a program left
+  // among the data must not be run in darv's place.
+  std::vector<std::string> directories{OwnDirectory()};
   std::string path = GetEnvironmentValue("PATH");
   for (size_t start = 0; start <= path.size();) {
     size_t end = std::min(path.find(':', start), path.size());

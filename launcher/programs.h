@@ -33,8 +33,8 @@ enum class ChildMode {
 std::string CommandInterpreterPath();
 
 // Where a program of that bare name may be run from, in the order tried: the
-// current directory, then the directory of darvrun itself, then the PATH entries
-// in order; executable regular files only.
+// directory of darvrun itself, then the PATH entries in order; executable
+// regular files only.
 std::vector<std::string> ProgramCandidates(std::string_view name);
 
 // The argument list that has the interpreter run a PC command (its words as

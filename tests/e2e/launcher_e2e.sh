@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # darvrun in a real terminal, around a stand-in main program that waits for a
-# "go" file, notes its runs and leaves report.src as REPORT.LIS.
+# "go" file, notes its runs and leaves report.src as REPORT.LIS. darvrun runs the
+# darv beside itself, so a copy of it stands beside the stand-in in bin/; a darv
+# left in the data folder is never run.
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 cd "$E2E_DIR"
 mkdir bin
+cp "$DARV_BUILD/darvrun" bin/darvrun
 cat > darv <<'SCRIPT'
+#!/bin/sh
+echo "the data folder's darv was run" >> problems
+SCRIPT
+cat > bin/darv <<'SCRIPT'
 #!/bin/sh
 while [ ! -e go ]; do sleep 0.05; done
 rm -f go
@@ -23,11 +30,11 @@ SCRIPT
 cat > run.sh <<SCRIPT
 #!/bin/sh
 stty -g > stty.before
-PATH="$E2E_DIR/bin:\$PATH" LPT1="$E2E_DIR/lpt1.out" sh -c 'echo \$\$ > darvrun.pid; exec "$DARV_BUILD/darvrun"'
+PATH="$E2E_DIR/bin:\$PATH" LPT1="$E2E_DIR/lpt1.out" sh -c 'echo \$\$ > darvrun.pid; exec "$E2E_DIR/bin/darvrun"'
 echo "status=\$?" > status
 stty -g > stty.after
 SCRIPT
-chmod +x darv bin/lp run.sh
+chmod +x darv bin/darv bin/lp run.sh
 
 { for i in $(seq 1 23); do echo "report line $i"; done
   printf '%0100d\n' 0 | tr 0 L
@@ -109,7 +116,7 @@ e2e_check "E blanks rows 6 to 23" bash -c "for r in \$(seq 6 23); do [ -z \"\$(t
 e2e_check "E leaves row 1" row_has 1 "STAND-IN DARV run 1"
 wait_file stty.after
 e2e_check "terminal restored after E" e2e_eventually cmp -s stty.before stty.after
-e2e_check "the main program never saw an old report" [ ! -e problems ]
+e2e_check "the main program never saw an old report, and the data folder's darv never ran" [ ! -e problems ]
 
 # --- A run without a report ends at once; Ctrl+C at the box ends the launcher.
 rm report.src

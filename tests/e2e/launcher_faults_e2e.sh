@@ -5,6 +5,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
 cd "$E2E_DIR"
+# darvrun runs the darv beside itself: a copy of it stands beside the stand-in.
+cp "$DARV_BUILD/darvrun" darvrun
 cat > darv <<'SCRIPT'
 #!/bin/sh
 echo $$ > darv.pid
@@ -19,7 +21,7 @@ cat > run.sh <<SCRIPT
 #!/bin/sh
 trap : INT
 stty -g > stty.before
-\$WRAP sh -c 'echo \$\$ > darvrun.pid; exec "$DARV_BUILD/darvrun"'
+\$WRAP sh -c 'echo \$\$ > darvrun.pid; exec "$E2E_DIR/darvrun"'
 echo "status=\$?" > status
 stty -g > stty.after
 SCRIPT
@@ -96,7 +98,7 @@ rm -f darvrun.pid darv.pid go stty.before stty.stopped
 e2e_tmux kill-session -t t 2>/dev/null || true
 e2e_start 80 25 "PS1='ready> '" sh -i
 e2e_wait_for "ready>"
-e2e_type "stty -g > stty.before; sh -c 'echo \$\$ > darvrun.pid; exec \"$DARV_BUILD/darvrun\"'"
+e2e_type "stty -g > stty.before; sh -c 'echo \$\$ > darvrun.pid; exec \"$E2E_DIR/darvrun\"'"
 e2e_keys Enter
 wait_file darv.pid
 touch go

@@ -25,7 +25,9 @@ class LauncherLoop : public ScreenScenario {
  protected:
   void SetUp() override {
     ScreenScenario::SetUp();
-    WriteBytes("darv", kStandIn, true);
+    // On PATH: the data folder is never looked in.
+    fs::create_directory("bin");
+    WriteBytes("bin/darv", kStandIn, true);
     fs::create_directory("vel");
     WriteBytes("vel/C.BAT", "if [ -e FASTLOOK.\\$\\$\\$ ]; then echo quick-look >> cbat.log; else echo none >> cbat.log; fi\n");
   }
@@ -37,6 +39,7 @@ class LauncherLoop : public ScreenScenario {
   ScratchDirectory scratch;
   Environment vel{"VEL", (scratch.path / "vel").string()};
   Environment comspec{"COMSPEC", ""};
+  Environment searchPath{"PATH", (scratch.path / "bin").string() + ":/usr/bin:/bin"};
 };
 
 const std::string kLoading = "Loading D.A.R.V. -- please wait !\n";
@@ -78,7 +81,7 @@ TEST_F(LauncherLoop, AnEmptyReportBringsTheBoxAndRRunsAgain) {
 }
 
 TEST_F(LauncherLoop, AMainProgramFoundNowhereLeavesTheInterpretersMessageInPlace) {
-  fs::remove("darv");
+  fs::remove("bin/darv");
   Environment path("PATH", "/nonexistent");
   EXPECT_EQ(Run({}), 0);
   EXPECT_EQ(ReadBytes("cbat.log"), "none\n");

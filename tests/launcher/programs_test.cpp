@@ -18,7 +18,7 @@ std::string Recorder(const std::string& file) {
   return "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + file + "\n";
 }
 
-TEST(ProgramCandidates, LooksInTheCurrentDirectoryThenAlongPath) {
+TEST(ProgramCandidates, LooksAlongPathButNeverInTheDataFolder) {
   ScratchDirectory scratch;
   fs::create_directories("first.d");
   fs::create_directories("second");
@@ -30,9 +30,10 @@ TEST(ProgramCandidates, LooksInTheCurrentDirectoryThenAlongPath) {
   EXPECT_EQ(ProgramCandidates("darv"), Paths{(scratch.path / "second/darv").string()});
   WriteBytes("first.d/darv", Recorder("x"), true);
   fs::remove("darv");
+  // A program of that name among the data (the current directory) is passed over.
   WriteBytes("darv", Recorder("x"), true);
   EXPECT_EQ(ProgramCandidates("darv"),
-            (Paths{"./darv", (scratch.path / "first.d/darv").string(), (scratch.path / "second/darv").string()}));
+            (Paths{(scratch.path / "first.d/darv").string(), (scratch.path / "second/darv").string()}));
   EXPECT_EQ(ProgramCandidates("nothing-of-that-name"), Paths{});
 }
 
@@ -51,7 +52,9 @@ TEST(RunProgram, GoesOnToTheNextCandidateWhenOneCannotStart) {
 
 TEST(RunProgram, PassesEachArgumentAsItStands) {
   ScratchDirectory scratch;
-  WriteBytes("tool", Recorder("args.txt"), true);
+  fs::create_directory("bin");
+  WriteBytes("bin/tool", Recorder("args.txt"), true);
+  Environment path("PATH", (scratch.path / "bin").string());
   RunResult result = RunProgram("tool", {"a b", "$HOME;x", "'q'"});
   EXPECT_TRUE(result.started);
   EXPECT_EQ(ReadBytes("args.txt"), "a b\n$HOME;x\n'q'\n");
