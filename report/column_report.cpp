@@ -46,7 +46,10 @@ std::string Blanks(int n) { return std::string(n > 0 ? n : 0, ' '); }
 std::string MarginBlanks() { return Blanks(PrintParameter(param::kMargin)); }
 bool StoringSummary() { return PrintParameter(param::kStoreSubtotals) == 1 && copyNumber == 1; }
 
-bool IsStopKey(const std::string& key) { return key == "S" || key == std::string(1, key::kEscape); }
+// The Escape key as ReadKey and WaitKey return it.
+constexpr char kEscapeKey[] = {key::kEscape, '\0'};
+
+bool IsStopKey(const std::string& key) { return key == "S" || key == kEscapeKey; }
 
 // Between two copies, S or Escape ends the run. A quick look has just been
 // seen, so it waits for the answer; a copy sent elsewhere looks only at what
@@ -120,9 +123,13 @@ std::string CentredTitle(const std::string& title) {
 
 // The values of the record being printed, per field of a number column (read
 // once per record: 0 for an empty cell, -31999 for a text that is not a number),
-// and which fields of the columns are of a number kind.
+// and which fields are of a kind counted by value (taken once per copy).
 float recordValues[kMaxFields + 1];
 bool summedField[kMaxFields + 1];
+
+void MarkSummedFields() {
+  for (int f = 1; f <= fieldCount; ++f) summedField[f] = IsCountedByValue(FieldKind(recordData[0][f]));
+}
 
 bool IsGroupEnd(int record) {
   if (record >= lastOfRange) return true;
@@ -132,7 +139,6 @@ bool IsGroupEnd(int record) {
 
 void ReadRecordValues(int record) {
   ForEachColumnFieldOnce([record](int f) {
-    summedField[f] = IsCountedByValue(FieldKind(recordData[0][f]));
     if (summedField[f]) recordValues[f] = ParseNumber(RecordCell(record, f));
   });
 }
@@ -189,6 +195,7 @@ void PrintOneCopy(int copy) {
     stopRequested = true;  // told already; no copy can get further
     return;
   }
+  MarkSummedFields();
   lastOfRange = PrintParameter(param::kLastRecord);
   for (int r = PrintParameter(param::kFirstRecord); r <= lastOfRange; ++r) PrintRecordLine(r);
   if (PrintParameter(param::kTotals) == 2) {
@@ -235,7 +242,7 @@ void PrintRecordLine(int record) {
   if (key == "S") {
     lastOfRange = record;
     stopRequested = true;
-  } else if (key == std::string(1, key::kEscape)) {
+  } else if (key == kEscapeKey) {
     stopRequested = true;
   }
   if (IsGroupEnd(record)) {
