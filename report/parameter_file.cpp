@@ -79,7 +79,11 @@ ParameterBounds BoundsOf(int k) {
   }
 }
 
-bool IsPitch(int value) { return value == 0 || value == 10 || value == 12 || value == 16; }
+bool IsParameterValue(int k, int value) {
+  const ParameterBounds bounds = BoundsOf(k);
+  if (value < bounds.lowest || value > bounds.highest) return false;
+  return k != param::kPitch || value == 0 || value == 10 || value == 12 || value == 16;
+}
 
 int16_t DefaultParameter(int k) {
   if (k == param::kFieldSpacing) return 2;
@@ -153,9 +157,7 @@ bool ReadParameterFile() {
 bool IsStoredValueSound(int k, int value) {
   if (k == param::kLineLength || k == param::kFirstRecord || k == param::kLastRecord) return true;
   if (k >= param::kFirstTitle && k <= param::kLastTitle) return true;
-  const ParameterBounds bounds = BoundsOf(k);
-  if (value < bounds.lowest || value > bounds.highest) return false;
-  return k != param::kPitch || IsPitch(value);
+  return IsParameterValue(k, value);
 }
 
 // What the open file cannot use goes back to its default. The column slots past

@@ -36,14 +36,15 @@ extern int printParamsChanged;  // 1: ask to save the parameters at the end
 // Parameter k as a number (k: a name of namespace param).
 inline int PrintParameter(int k) { return printParams[k]; }
 
-// The values the parameter editor takes for parameter k (2..11, 16..18); the
-// pitch takes only 0, 10, 12 and 16 of its range. Stored values are held to
-// the same.
+// The range of values the parameter editor takes for parameter k (2..11,
+// 16..18). Stored values are held to the same.
 struct ParameterBounds {
   int lowest, highest;
 };
 ParameterBounds BoundsOf(int k);
-bool IsPitch(int value);
+// A value parameter k may have: within BoundsOf(k), and for the pitch only
+// 0, 10, 12 or 16 of its range.
+bool IsParameterValue(int k, int value);
 // The value of parameter k at every entry to the Print menu, before the file is read.
 int16_t DefaultParameter(int k);
 

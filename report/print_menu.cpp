@@ -144,13 +144,14 @@ void ChangeParameter(int k) {
   ShowMessage("Enter new parameter value...");
   const ParameterBounds bounds = BoundsOf(k);
   int value = 0;
+  // The input holds the value to the bounds; a pitch between 0, 10, 12 and 16 is asked again.
   do {
     Locate(ParameterRow(k), kValueColumn + 1);
     PrintText("   ");
     Locate(ParameterRow(k), kValueColumn + 1);
     value = static_cast<int>(InputNumber("", static_cast<float>(bounds.lowest),
                                          static_cast<float>(bounds.highest), 3, "WHOLE", 0));
-  } while (k == param::kPitch && !IsPitch(value));
+  } while (!IsParameterValue(k, value));
   printParams[k] = static_cast<int16_t>(value);
   ShowValue(k);
   if (k == param::kFieldSpacing) {
