@@ -98,7 +98,7 @@ csv_run() {
 }
 if [ -x "$build/darvcsv" ]; then
   mkdir "$work/csv"
-  make_database "$work/csv/BIG.DAR"
+  cp "$work/five/BIG.DAR" "$work/csv/"
   cd "$work/csv"
   report "darvcsv export of 500 x 18" "$(csv_run "$work/export.out" "$build/darvcsv" export BIG BIG.csv)" "5,000,000"
   report "darvcsv import of 500 x 18" "$(csv_run "$work/import.out" "$build/darvcsv" import BIG.csv COPY)" "5,000,000"

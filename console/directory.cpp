@@ -1,5 +1,5 @@
 // The directory side of the file routines: the match of names without regard
-// to case, file sizes, the directory listing and its wildcard patterns.
+// to case, the identity of a file, the directory listing and its wildcard patterns.
 #include <dirent.h>
 #include <sys/stat.h>
 

@@ -72,6 +72,17 @@ bool WriteAll(int descriptor, const std::string& bytes) {
 // A file system that cannot sync a file says so with EINVAL; that is no failure.
 bool SyncFile(int descriptor) { return ::fsync(descriptor) == 0 || errno == EINVAL; }
 
+// Closes a descriptor that was written to: false (errno telling the first
+// failure) when the write went wrong or the close fails.
+bool CloseWritten(int descriptor, bool written) {
+  if (!written) {
+    KeepErrno keep;
+    ::close(descriptor);
+    return false;
+  }
+  return ::close(descriptor) == 0;
+}
+
 // The file written whole: what a name stands for and the permissions it keeps.
 struct Target {
   std::string path;      // through a symbolic link, the file linked to
@@ -79,14 +90,22 @@ struct Target {
   mode_t mode = 0;       // an existing file's permissions
 };
 
-// The target of a name, checked as MayWriteFile checks it.
-bool FindTarget(const std::string& name, bool replacing, Target& target) {
+// The file a name stands for: the existing file it matches without regard to
+// case, else the name itself for a new file. Empty after the trap when no file
+// can have the name.
+std::string PathForName(const std::string& name) {
   if (!IsUsableFileName(name)) {
     Trap(file_error::kBadFileName);
-    return false;
+    return "";
   }
   std::string existing = FindFileName(name);
-  target.path = existing.empty() ? name : existing;
+  return existing.empty() ? name : existing;
+}
+
+// The target of a name, checked as MayWriteFile checks it.
+bool FindTarget(const std::string& name, bool replacing, Target& target) {
+  target.path = PathForName(name);
+  if (target.path.empty()) return false;
   struct stat info {};
   target.exists = ::stat(target.path.c_str(), &info) == 0;
   if (target.exists && !S_ISREG(info.st_mode)) {
@@ -126,13 +145,7 @@ bool WriteTemporary(const Target& target, const std::string& bytes, std::string&
   }
   if (descriptor < 0) return false;
   if (target.exists) ::fchmod(descriptor, target.mode);
-  bool ok = WriteAll(descriptor, bytes) && SyncFile(descriptor);
-  if (!ok) {
-    KeepErrno keep;
-    ::close(descriptor);
-  } else if (::close(descriptor) != 0) {
-    ok = false;
-  }
+  bool ok = CloseWritten(descriptor, WriteAll(descriptor, bytes) && SyncFile(descriptor));
   if (!ok) {
     KeepErrno keep;
     ::unlink(temporary.c_str());
@@ -228,10 +241,11 @@ std::string WriteWholeFileUnderFreeName(const std::vector<std::string>& names, c
     if (claimed == 1) return name;
     if (claimed < 0) break;
   }
-  int error = errno;
-  ::unlink(temporary.c_str());
-  errno = error;
-  if (error == EEXIST)
+  {
+    KeepErrno keep;
+    ::unlink(temporary.c_str());
+  }
+  if (errno == EEXIST)
     Trap(file_error::kFileExists);
   else
     TrapErrno();
@@ -240,12 +254,8 @@ std::string WriteWholeFileUnderFreeName(const std::vector<std::string>& names, c
 
 int AppendToFile(const std::string& name, const std::string& bytes) {
   ioOk = -1;
-  if (!IsUsableFileName(name)) {
-    Trap(file_error::kBadFileName);
-    return ioOk;
-  }
-  std::string existing = FindFileName(name);
-  std::string path = existing.empty() ? name : existing;
+  std::string path = PathForName(name);
+  if (path.empty()) return ioOk;
   bool created = false;
   int descriptor = OpenForAppend(path, created);
   struct stat info {};
@@ -264,15 +274,10 @@ int AppendToFile(const std::string& name, const std::string& bytes) {
     RefuseNotRegularFile();
     return ioOk;
   }
-  bool ok = WriteAll(descriptor, bytes) && SyncFile(descriptor);
-  if (!ok) TakeBackAppend(descriptor, path, created, info.st_size);
-  if (!ok) {
-    KeepErrno keep;
-    ::close(descriptor);
-  } else if (::close(descriptor) != 0) {
-    ok = false;
-    TakeBackAppend(-1, path, created, info.st_size);
-  }
+  bool written = WriteAll(descriptor, bytes) && SyncFile(descriptor);
+  if (!written) TakeBackAppend(descriptor, path, created, info.st_size);
+  bool ok = CloseWritten(descriptor, written);
+  if (written && !ok) TakeBackAppend(-1, path, created, info.st_size);
   if (!ok) TrapErrno();
   return ioOk;
 }

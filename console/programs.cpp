@@ -271,10 +271,9 @@ bool WaitForRoom() {
     CloseDescriptor(printer.fd);
     return false;
   }
-  if (size_t notTaken = BytesNotTaken(); notTaken != printer.notTaken) {
-    if (notTaken < printer.notTaken) printer.lastProgress = Clock::now();
-    printer.notTaken = notTaken;
-  }
+  const size_t notTaken = BytesNotTaken();
+  if (notTaken < printer.notTaken) printer.lastProgress = Clock::now();
+  printer.notTaken = notTaken;
   if (CancelPressed()) {
     Fail(kCancelled);
     return false;

@@ -22,7 +22,7 @@ std::string CodePointName(char32_t character) {
 // past it; false with the message when there is none.
 bool NextByte(std::string_view text, size_t& pos, bool asCp437, uint8_t& byte, std::string& fault) {
   byte = static_cast<uint8_t>(text[pos]);
-  if (asCp437 || (byte >= 0x20 && byte < 0x7F)) {
+  if (asCp437 || IsPrintableAscii(text[pos])) {
     ++pos;
     return true;
   }

@@ -58,7 +58,7 @@ bool WriteStandardOutput(const std::string& bytes, std::string& error) {
 }
 
 std::string ShownName(const std::string& name, bool input) {
-  if (name.empty() || name == "-") return input ? "standard input" : "standard output";
+  if (IsStandardStream(name)) return input ? "standard input" : "standard output";
   return name;
 }
 

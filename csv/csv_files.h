@@ -6,6 +6,9 @@
 #include <ostream>
 #include <string>
 
+// "-" (or nothing) for the standard input or output.
+inline bool IsStandardStream(const std::string& name) { return name.empty() || name == "-"; }
+
 // The whole input, a named file or the standard input ("-"), of at most
 // `largest` bytes. False, with the reason, when it cannot be read or is larger.
 bool ReadInput(const std::string& name, size_t largest, std::string& bytes, std::string& error);

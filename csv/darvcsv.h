@@ -13,9 +13,6 @@ struct CsvOptions {
   bool force = false;  // import may replace an existing database file
 };
 
-// "-" (or nothing) for the standard input or output.
-inline bool IsStandardStream(const std::string& name) { return name.empty() || name == "-"; }
-
 // The database file a name gives: as it stands when it ends in .DAR (in any
 // case), else the name in capitals with ".DAR", as darv forms it.
 std::string DatabaseFileName(const std::string& name);

@@ -52,6 +52,16 @@ std::vector<std::string> MatchingEntries(std::string_view pattern, bool (*kind)(
   return files;
 }
 
+// The entry of that name for which `kind` holds: the exact spelling when it
+// does, else the first of its other spellings.
+std::optional<std::string> FindEntry(std::string_view name, bool (*kind)(const std::string&)) {
+  std::string exact(name);
+  if (kind(exact)) return exact;
+  std::vector<std::string> entries = MatchingEntries(name, kind);
+  if (entries.empty()) return std::nullopt;
+  return entries.front();
+}
+
 }  // namespace
 
 std::string GetEnvironmentValue(std::string_view name) {
@@ -90,21 +100,11 @@ bool MatchesPattern(std::string_view pattern, std::string_view name) {
 
 std::vector<std::string> MatchingFiles(std::string_view pattern) { return MatchingEntries(pattern, IsOrdinaryFile); }
 
-std::optional<std::string> FindFile(std::string_view name) {
-  std::string exact(name);
-  if (IsOrdinaryFile(exact)) return exact;
-  std::vector<std::string> files = MatchingFiles(name);
-  if (files.empty()) return std::nullopt;
-  return files.front();
-}
+std::optional<std::string> FindFile(std::string_view name) { return FindEntry(name, IsOrdinaryFile); }
 
 std::optional<std::string> FindOtherThanFile(std::string_view name) {
-  std::string exact(name);
-  if (IsOtherThanFile(exact)) return exact;
-  if (IsOrdinaryFile(exact)) return std::nullopt;
-  std::vector<std::string> others = MatchingEntries(name, IsOtherThanFile);
-  if (others.empty()) return std::nullopt;
-  return others.front();
+  if (IsOrdinaryFile(std::string(name))) return std::nullopt;
+  return FindEntry(name, IsOtherThanFile);
 }
 
 int OpenForReading(const std::string& path, bool& notAFile) {

@@ -68,16 +68,37 @@ const Utf8Table& utf8Table() {
   return table;
 }
 
-// Sorted code points of 0x80..0xFF with their bytes, for the binary search of typed input.
-struct ReverseTable {
-  std::array<std::pair<char32_t, uint8_t>, 128 + std::size(kTypedAliases)> entries{};
-  ReverseTable() {
-    size_t n = 0;
-    for (int i = 0x80; i < 0x100; ++i) entries[n++] = {kUnicodeOf[i], static_cast<uint8_t>(i)};
-    for (const auto& alias : kTypedAliases) entries[n++] = alias;
-    std::sort(entries.begin(), entries.end());
-  }
-};
+// Code points with their bytes, sorted for a binary search back to CP437.
+template <size_t size>
+using ReverseTable = std::array<std::pair<char32_t, uint8_t>, size>;
+
+template <size_t size>
+std::optional<uint8_t> ByteOf(const ReverseTable<size>& table, char32_t character) {
+  auto it = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, uint8_t>{character, 0});
+  if (it != table.end() && it->first == character) return it->second;
+  return std::nullopt;
+}
+
+// Typed input: 0x80..0xFF and the aliases.
+ReverseTable<128 + std::size(kTypedAliases)> TypedTable() {
+  ReverseTable<128 + std::size(kTypedAliases)> entries{};
+  size_t n = 0;
+  for (int i = 0x80; i < 0x100; ++i) entries[n++] = {kUnicodeOf[i], static_cast<uint8_t>(i)};
+  for (const auto& alias : kTypedAliases) entries[n++] = alias;
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+// Every display form but ASCII's: the glyphs of the control positions 1..31,
+// the house (127) and 0x80..0xFF.
+ReverseTable<31 + 1 + 128> DisplayTable() {
+  ReverseTable<31 + 1 + 128> entries{};
+  size_t n = 0;
+  for (int i = 1; i < 0x100; ++i)
+    if (i < 0x20 || i >= 0x7F) entries[n++] = {kUnicodeOf[i], static_cast<uint8_t>(i)};
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
 
 }  // namespace
 
@@ -90,29 +111,15 @@ std::string_view Cp437ToUtf8(uint8_t byte) {
 
 std::optional<uint8_t> TypedCharacterToCp437(char32_t character) {
   if (character < 0x80) return static_cast<uint8_t>(character);
-  static const ReverseTable table;
-  auto it = std::lower_bound(table.entries.begin(), table.entries.end(),
-                             std::pair<char32_t, uint8_t>{character, 0});
-  if (it != table.entries.end() && it->first == character) return it->second;
-  return std::nullopt;
+  static const auto table = TypedTable();
+  return ByteOf(table, character);
 }
 
 std::optional<uint8_t> DisplayedCharacterToCp437(char32_t character) {
   if (character >= 0x20 && character < 0x7F) return static_cast<uint8_t>(character);
   if (character < 0x80) return std::nullopt;
-  // Every display form but ASCII, sorted: the glyphs of the control positions,
-  // the house and 0x80..0xFF.
-  static const auto table = [] {
-    std::array<std::pair<char32_t, uint8_t>, 33 + 128> entries{};
-    size_t n = 0;
-    for (int i = 1; i < 0x100; ++i)
-      if (i < 0x20 || i >= 0x7F) entries[n++] = {kUnicodeOf[i], static_cast<uint8_t>(i)};
-    std::sort(entries.begin(), entries.begin() + n);
-    return entries;
-  }();
-  auto it = std::lower_bound(table.begin(), table.end(), std::pair<char32_t, uint8_t>{character, 0});
-  if (it != table.end() && it->first == character) return it->second;
-  return std::nullopt;
+  static const auto table = DisplayTable();
+  return ByteOf(table, character);
 }
 
 Utf8Character DecodeUtf8(std::string_view bytes) {

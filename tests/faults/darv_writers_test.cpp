@@ -45,6 +45,18 @@ bool RunsClean(const std::string& keys, const std::function<void()>& command) {
   return returned && machine->beeps == beeps;
 }
 
+// A report of one line through the report output (to the file or the pager,
+// as the Where setting says); true when it ran clean and was delivered.
+bool DeliversReport(const std::string& line) {
+  bool delivered = false;
+  bool clean = RunsClean("\r\r\r", [&] {
+    if (!OpenReportOutput()) return;
+    WriteReportLine(line);
+    delivered = CloseReportOutput();
+  });
+  return clean && delivered;
+}
+
 // What the error line says of a file that could not be written.
 std::function<bool()> ToldOf(const std::string& file) {
   return [file] { return machine->Showed(file + " could not be written"); };
@@ -124,12 +136,12 @@ TEST(DarvWriters, EveryFailureKeepsTheOldFileAndIsTold) {
        // range menu then waits.
        .run =
            [] {
-             bool stored = faults::Snapshot({"STOCK.PLF"})["STOCK.PLF"] != "<missing>";
+             bool stored = FileBytes("STOCK.PLF") != "<missing>";
              machine->Type(std::string(stored ? "N" : "") + "1\r2\r\r\r4\r\r\r");
              int beeps = machine->beeps;
              RunUntilScriptEnds(EnterLabelLayout);
              return machine->beeps == beeps &&
-                    faults::Snapshot({"STOCK.PLF"})["STOCK.PLF"] == "1\r\n2\r\n\r\n\r\n4\r\n";
+                    FileBytes("STOCK.PLF") == "1\r\n2\r\n\r\n\r\n4\r\n";
            },
        .told = ToldOf("STOCK.PLF")},
       {.name = "SUMMARY.DAR",
@@ -148,16 +160,7 @@ TEST(DarvWriters, EveryFailureKeepsTheOldFileAndIsTold) {
       {.name = "REPORT.LIS (append)",
        .files = {"REPORT.LIS"},
        .prepare = [] { Fresh({{"REPORT.LIS", "an earlier report\r\n"}}, {{param::kWhere, 0}}); },
-       .run =
-           [] {
-             bool delivered = false;
-             bool clean = RunsClean("\r\r\r", [&delivered] {
-               if (!OpenReportOutput()) return;
-               WriteReportLine("one more report");
-               delivered = CloseReportOutput();
-             });
-             return clean && delivered;
-           },
+       .run = [] { return DeliversReport("one more report"); },
        .told = ToldOf("REPORT.LIS")},
       {.name = "FASTLOOK.$$$",
        .files = {"FASTLOOK.$$$"},
@@ -165,14 +168,8 @@ TEST(DarvWriters, EveryFailureKeepsTheOldFileAndIsTold) {
        .run =
            [] {
              ScopedVariable pager("PAGER", "true");
-             bool delivered = false;
              // After the pager, Enter for the Okay menu; after a failure for the trap and the error.
-             bool clean = RunsClean("\r\r\r", [&delivered] {
-               if (!OpenReportOutput()) return;
-               WriteReportLine("a quick look");
-               delivered = CloseReportOutput();
-             });
-             return clean && delivered;
+             return DeliversReport("a quick look");
            },
        .told = ToldOf("FASTLOOK.$$$")},
   };

@@ -38,7 +38,7 @@ TEST(DarvcsvWriters, EveryFailureKeepsTheOldFileAndIsTold) {
        .run =
            [] {
              status = ExportCsv("STOCK", "OUT.CSV", {}, messages);
-             return status == 0 && faults::Snapshot({"OUT.CSV"})["OUT.CSV"] == kCsv;
+             return status == 0 && FileBytes("OUT.CSV") == kCsv;
            },
        .told = [] { return Refused("OUT.CSV"); }},
       {.name = "darvcsv import",
@@ -47,7 +47,7 @@ TEST(DarvcsvWriters, EveryFailureKeepsTheOldFileAndIsTold) {
        .run =
            [] {
              status = ImportCsv("IN.CSV", "STOCK", {.force = true}, messages);
-             return status == 0 && faults::Snapshot({"STOCK.DAR"})["STOCK.DAR"] == kDatabase;
+             return status == 0 && FileBytes("STOCK.DAR") == kDatabase;
            },
        .told = [] { return Refused("STOCK.DAR"); }},
       // Without --force only a new file is written, its name claimed by a link.
@@ -57,7 +57,7 @@ TEST(DarvcsvWriters, EveryFailureKeepsTheOldFileAndIsTold) {
        .run =
            [] {
              status = ImportCsv("IN.CSV", "STOCK", {}, messages);
-             return status == 0 && faults::Snapshot({"STOCK.DAR"})["STOCK.DAR"] == kDatabase;
+             return status == 0 && FileBytes("STOCK.DAR") == kDatabase;
            },
        .told = [] { return Refused("STOCK.DAR"); },
        .alsoWithNoOldFiles = false},

@@ -74,10 +74,33 @@ int Opened(int flags, Open open) {
   return fd;
 }
 
+// The stream open itself, counted when it is for writing.
+template <class Open>
+FILE* StreamOpened(const char* mode, Open open) {
+  bool counted = ForWriting(mode);
+  if (counted && Fails(kOpen)) return nullptr;
+  FILE* file = open();
+  if (file) Track(fileno(file), counted);
+  return file;
+}
+
 template <class Call>
 auto OnDescriptor(Kind kind, int fd, Call call) -> decltype(call()) {
   if (Tracked(fd) && Fails(kind)) return -1;
   return call();
+}
+
+// A close that fails has still closed the descriptor, as on Linux: the real
+// close is made, and `failure` returned with the chosen errno.
+template <class Close>
+int Closed(int fd, int failure, Close close) {
+  bool fails = Tracked(fd) && Fails(kClose);
+  Track(fd, false);
+  int error = errno;
+  int result = close();
+  if (!fails) return result;
+  errno = error;
+  return failure;
 }
 
 void Report() {
@@ -174,19 +197,11 @@ int mkostemp(char* pattern, int flags) {
 }
 FILE* fopen(const char* path, const char* mode) {
   REAL(fopen);
-  bool counted = ForWriting(mode);
-  if (counted && Fails(kOpen)) return nullptr;
-  FILE* file = real(path, mode);
-  if (file) Track(fileno(file), counted);
-  return file;
+  return StreamOpened(mode, [&] { return real(path, mode); });
 }
 FILE* fopen64(const char* path, const char* mode) {
   REAL(fopen64);
-  bool counted = ForWriting(mode);
-  if (counted && Fails(kOpen)) return nullptr;
-  FILE* file = real(path, mode);
-  if (file) Track(fileno(file), counted);
-  return file;
+  return StreamOpened(mode, [&] { return real(path, mode); });
 }
 
 ssize_t write(int fd, const void* bytes, size_t size) {
@@ -239,15 +254,7 @@ int linkat(int fromDir, const char* from, int toDir, const char* to, int flags) 
 // A stream's close closes its descriptor out of sight of close() below.
 int fclose(FILE* file) {
   REAL(fclose);
-  int fd = file ? fileno(file) : -1;
-  bool tracked = Tracked(fd);
-  Track(fd, false);
-  bool fails = tracked && Fails(kClose);
-  int error = errno;
-  int result = real(file);
-  if (!fails) return result;
-  errno = error;
-  return EOF;
+  return Closed(file ? fileno(file) : -1, EOF, [&] { return real(file); });
 }
 
 // Pipes are never files written whole: their numbers start afresh.
@@ -264,17 +271,9 @@ int pipe2(int fds[2], int flags) {
   return result;
 }
 
-// A close that fails has still closed the descriptor, as on Linux.
 int close(int fd) {
   REAL(close);
-  bool tracked = Tracked(fd);
-  Track(fd, false);
-  bool fails = tracked && Fails(kClose);
-  int error = errno;
-  int result = real(fd);
-  if (!fails) return result;
-  errno = error;
-  return -1;
+  return Closed(fd, -1, [&] { return real(fd); });
 }
 
 }  // extern "C"
