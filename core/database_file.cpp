@@ -59,24 +59,27 @@ void CommitStaged(DatabaseImage& file) {
   }
 }
 
-// The two count lines as Save writes them.
-long long CountLinesSize(long long records, int fields) {
-  return static_cast<long long>(std::to_string(records).size() + std::to_string(fields).size()) + 4;
+// The size of the file Save writes for `records` records of the fields
+// 1..fields (names[f] and formulas[f]) whose cells hold cellBytes bytes in all:
+// the count lines, the field lines, and every cell in its quotes and CR LF.
+long long SavedSize(long long records, int fields, const std::string* names, const std::string* formulas,
+                    long long cellBytes) {
+  long long size = static_cast<long long>(std::to_string(records).size() + std::to_string(fields).size()) + 4;
+  for (int f = 1; f <= fields; ++f)
+    size += static_cast<long long>(FieldLine(names[f], formulas[f]).size() + kQuotedLineExtra);
+  return size + cellBytes + records * fields * static_cast<long long>(kQuotedLineExtra);
 }
 
 // The size of the file Save would write once the staged file is in place
 // behind mergeBase records: the kept records keep the cells of the fields both
 // structures have, the others are empty.
 long long SavedSizeAfterCommit(const DatabaseImage& file) {
-  const long long records = mergeBase + file.records;
-  long long size = CountLinesSize(records, file.fields);
-  for (int f = 1; f <= file.fields; ++f)
-    size += static_cast<long long>(FieldLine(file.names[f], file.formulas[f]).size() + kQuotedLineExtra);
+  long long cellBytes = 0;
   const int keptFields = std::min(fieldCount, file.fields);
   for (int row = 1; row <= mergeBase; ++row)
-    for (int f = 1; f <= keptFields; ++f) size += static_cast<long long>(recordData[row][f].size());
-  for (const ImageCell& cell : file.cells) size += static_cast<long long>(cell.text.size());
-  return size + records * file.fields * static_cast<long long>(kQuotedLineExtra);
+    for (int f = 1; f <= keptFields; ++f) cellBytes += static_cast<long long>(recordData[row][f].size());
+  for (const ImageCell& cell : file.cells) cellBytes += static_cast<long long>(cell.text.size());
+  return SavedSize(mergeBase + file.records, file.fields, file.names.data(), file.formulas.data(), cellBytes);
 }
 
 }  // namespace
@@ -130,14 +133,11 @@ bool LoadDatabase(const std::string& fileName) {
 }
 
 long long SavedSizeWithCopies(int i, int copies) {
-  long long size = CountLinesSize(recordCount + copies, fieldCount);
-  for (int f = 1; f <= fieldCount; ++f)
-    size += static_cast<long long>(FieldLine(recordData[0][f], fieldFormula[f]).size() + kQuotedLineExtra);
-  long long copied = 0;
-  for (int f = 1; f <= fieldCount; ++f) copied += static_cast<long long>(RecordCell(i, f).size() + kQuotedLineExtra);
+  long long cellBytes = 0, copied = 0;
   for (int row = 1; row <= recordCount; ++row)
-    for (int f = 1; f <= fieldCount; ++f) size += static_cast<long long>(recordData[row][f].size() + kQuotedLineExtra);
-  return size + copies * copied;
+    for (int f = 1; f <= fieldCount; ++f) cellBytes += static_cast<long long>(recordData[row][f].size());
+  for (int f = 1; f <= fieldCount; ++f) copied += static_cast<long long>(RecordCell(i, f).size());
+  return SavedSize(recordCount + copies, fieldCount, recordData[0], fieldFormula, cellBytes + copies * copied);
 }
 
 bool SizeFitsDatabaseFile(long long size) {
