@@ -115,8 +115,6 @@ std::string WriteRecoveryFile() {
 bool LoadDatabase(const std::string& fileName) {
   if (fileName.empty()) return false;
   UpdateScreen();  // "Loading..." shows while the file is read
-  // Taken before the reading: a file replaced meanwhile is asked about at Save.
-  FileIdentity identity = IdentityOfFile(fileName);
   DatabaseImage file;
   std::string error;
   if (!ReadDatabaseImage(fileName, kMaxRecords - mergeBase, file, error, ShowProgress, mergeBase + 1)) {
@@ -128,7 +126,8 @@ bool LoadDatabase(const std::string& fileName) {
   // leave data that Save would write into a file Load refuses.
   if (!SizeFitsDatabaseFile(SavedSizeAfterCommit(file))) return false;
   CommitStaged(file);
-  if (mergeBase == 0) Remember(fileName, identity);
+  // The identity taken before the reading: a file replaced meanwhile is asked about at Save.
+  if (mergeBase == 0) Remember(fileName, file.identity);
   return true;
 }
 

@@ -96,7 +96,8 @@ bool ReadDatabaseImage(const std::string& fileName, int roomForRecords, Database
   error.clear();
   if (fileName.empty()) return false;
   // A larger file is refused before a byte of it is read.
-  if (IdentityOfFile(fileName).size > kLargestDatabaseFile) {
+  image.identity = IdentityOfFile(fileName);
+  if (image.identity.size > kLargestDatabaseFile) {
     error = kFormatError;
     return false;
   }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/console.h"
 #include "core/state.h"
 
 // A cell read straight into its place among the image's cells, with no copy on the way.
@@ -24,6 +25,7 @@ struct DatabaseImage {
   std::array<std::string, kMaxFields + 1> names;
   std::array<std::string, kMaxFields + 1> formulas;
   std::vector<ImageCell> cells;
+  FileIdentity identity;  // the file as it was found before the reading
 };
 
 // What a line adds to the text it holds: its two quotes and CR LF.
